@@ -1,0 +1,11 @@
+// Maps the programs' DOS file names onto the host file system.
+#pragma once
+
+#include <string>
+
+// "\" becomes "/", a drive prefix ("C:") is dropped, and every path component
+// is looked up without regard to (ASCII) case in its directory, an exact match
+// preferred. Components that do not exist keep the spelling given, so new
+// files get the name as the program spells it. "." and ".." pass through;
+// absolute paths stay absolute.
+std::string host_path(const std::string& dos_name);

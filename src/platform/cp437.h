@@ -1,0 +1,15 @@
+// Code page 437 <-> Unicode. Text inside the programs is always CP437 bytes;
+// this is the only place where it meets Unicode.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The glyph shown for a CP437 code (0x00-0x1F and 0x7F as the PC shows them).
+char32_t cp437_to_unicode(uint8_t code);
+// The CP437 code of a Unicode character, or -1 when it has none.
+int unicode_to_cp437(char32_t ch);
+// UTF-8 encoding of a CP437 string, for output to a terminal or an image.
+std::string cp437_to_utf8(const std::string& text);
+// Appends the UTF-8 encoding of one code point.
+void append_utf8(std::string& out, char32_t ch);

@@ -1,0 +1,429 @@
+#include "platform/terminal_backend.h"
+
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "platform/cp437.h"
+#include "platform/key_decode.h"
+
+namespace {
+
+constexpr const char* mouse_on = "\033[?1000h\033[?1006h";
+constexpr const char* mouse_off = "\033[?1006l\033[?1000l";
+
+SCREEN* term_screen = nullptr;
+FILE* term_out = stdout;
+FILE* term_in = stdin;
+int in_fd = 0;
+int out_fd = 1;
+
+termios saved_tio{};
+bool have_saved_tio = false;
+
+// What a signal handler writes to put the terminal back; built before any
+// handler is installed, so the handler only calls write().
+char reset_string[256] = "";
+size_t reset_length = 0;
+
+volatile sig_atomic_t resized = 0;
+
+struct AttrLook {
+  attr_t attrs = A_NORMAL;
+  short pair = 0;
+};
+std::array<AttrLook, 256> looks;
+
+std::string input;  // bytes read but not yet decoded
+int escape_delay_ms = 25;
+
+std::string cursor_style;  // Ss capability, empty when the terminal has none
+int shown_cursor_shape = -2;  // what was last sent (-2 nothing yet)
+int cursor_line = 0, cursor_column = 0, cursor_start = -1, cursor_end = -1;
+bool cursor_visible = true;
+int shown_visibility = -1;
+
+void write_all(int fd, const char* s, size_t n) {
+  while (n > 0) {
+    ssize_t w = ::write(fd, s, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    s += w;
+    n -= static_cast<size_t>(w);
+  }
+}
+
+void restore_for_signal() {
+  write_all(out_fd, reset_string, reset_length);
+  if (have_saved_tio) tcsetattr(in_fd, TCSANOW, &saved_tio);
+}
+
+void on_fatal_signal(int sig) {
+  restore_for_signal();
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+void on_winch(int) { resized = 1; }
+
+const int fatal_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+
+void install_signals() {
+  struct sigaction sa{};
+  sa.sa_handler = on_fatal_signal;
+  sigemptyset(&sa.sa_mask);
+  for (int s : fatal_signals) sigaction(s, &sa, nullptr);
+  struct sigaction sw{};
+  sw.sa_handler = on_winch;
+  sigemptyset(&sw.sa_mask);
+  sigaction(SIGWINCH, &sw, nullptr);
+}
+
+void remove_signals() {
+  for (int s : fatal_signals) signal(s, SIG_DFL);
+  signal(SIGWINCH, SIG_DFL);
+}
+
+std::string capability(const char* name) {
+  char* s = tigetstr(const_cast<char*>(name));
+  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
+  return s;
+}
+
+void build_reset_string() {
+  std::string r = mouse_off;
+  if (!cursor_style.empty()) r += "\033[0 q";
+  r += capability("sgr0");
+  r += capability("cnorm");
+  r += capability("rmkx");
+  r += capability("rmcup");
+  if (r.size() >= sizeof reset_string) r.resize(sizeof reset_string - 1);
+  std::memcpy(reset_string, r.data(), r.size());
+  reset_string[r.size()] = 0;
+  reset_length = r.size();
+}
+
+// PC colours in ANSI order: the PC has blue at 1 and red at 4.
+constexpr short pc_to_ansi[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
+                                 COLOR_RED, COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+void build_looks() {
+  const bool colour = has_colors();
+  if (colour) start_color();
+  const bool sixteen = colour && COLORS >= 16;
+  const int combinations = sixteen ? 128 : 64;
+  // Pair 0 is the terminal's default colours; it stands in for black on
+  // black only on terminals with too few pairs for every combination.
+  const int first_pair = COLOR_PAIRS > combinations ? 1 : 0;
+  for (int a = 0; a < 256; ++a) {
+    const int fg = a & 0x0F, bg = (a >> 4) & 0x07;
+    AttrLook look;
+    if (a & 0x80) look.attrs |= A_BLINK;
+    if (colour) {
+      const int fg_low = fg & 7;
+      const int pair = first_pair + (sixteen ? fg : fg_low) * 8 + bg;
+      short fg_colour = pc_to_ansi[fg_low];
+      if (fg & 8) {
+        if (sixteen) fg_colour = static_cast<short>(fg_colour + 8);
+        else look.attrs |= A_BOLD;
+      }
+      if (pair != 0 && pair < COLOR_PAIRS) init_pair(static_cast<short>(pair), fg_colour, pc_to_ansi[bg]);
+      look.pair = static_cast<short>(pair < COLOR_PAIRS ? pair : 0);
+    } else {
+      // Monochrome: a light background is shown reversed, bright as bold.
+      if (bg != 0) look.attrs |= A_REVERSE;
+      if (fg & 8) look.attrs |= A_BOLD;
+    }
+    looks[a] = look;
+  }
+}
+
+bool open_on(FILE* out, FILE* in, const char* term) {
+  if (std::setlocale(LC_ALL, "") == nullptr || std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
+    // Without a UTF-8 locale every glyph beyond ASCII would be dropped.
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+  }
+  term_out = out;
+  term_in = in;
+  in_fd = fileno(in);
+  out_fd = fileno(out);
+  have_saved_tio = tcgetattr(in_fd, &saved_tio) == 0;
+
+  if (const char* d = std::getenv("ESCDELAY")) {
+    int v = std::atoi(d);
+    if (v > 0 && v < 1000) escape_delay_ms = v;
+  }
+
+  term_screen = newterm(term, out, in);
+  if (term_screen == nullptr) return false;
+  set_term(term_screen);
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);  // sends the keypad-transmit mode: keypad operators arrive as ESC O x
+  build_looks();
+  cursor_style = capability("Ss");
+  build_reset_string();
+  install_signals();
+
+  input.clear();
+  shown_cursor_shape = -2;
+  shown_visibility = -1;
+  erase();
+  refresh();
+  fputs(mouse_on, term_out);
+  fflush(term_out);
+  return true;
+}
+
+bool t_open() {
+  const char* term = std::getenv("TERM");
+  return open_on(stdout, stdin, term && *term ? term : "xterm");
+}
+
+void t_close() {
+  if (term_screen == nullptr) return;
+  fputs(mouse_off, term_out);
+  if (!cursor_style.empty()) fputs("\033[0 q", term_out);
+  fflush(term_out);
+  curs_set(1);
+  endwin();
+  delscreen(term_screen);
+  term_screen = nullptr;
+  if (have_saved_tio) tcsetattr(in_fd, TCSANOW, &saved_tio);
+  remove_signals();
+}
+
+void t_draw_run(int line, int column, const Cell* cells, int count) {
+  if (line < 0 || line >= screen_lines || column < 0 || column >= screen_columns) return;
+  if (count > screen_columns - column) count = screen_columns - column;
+  cchar_t run[screen_columns];
+  for (int i = 0; i < count; ++i) {
+    wchar_t glyph[2] = {static_cast<wchar_t>(cp437_to_unicode(cells[i].ch)), 0};
+    const AttrLook& look = looks[cells[i].attr];
+    setcchar(&run[i], glyph, look.attrs, look.pair, nullptr);
+  }
+  mvadd_wchnstr(line, column, run, count);
+}
+
+void t_set_cursor(int line, int column, bool visible, int start, int end) {
+  cursor_line = line;
+  cursor_column = column;
+  cursor_visible = visible;
+  cursor_start = start;
+  cursor_end = end;
+}
+
+// A PC cursor of four scan lines or more looks like a block, a thinner one
+// like an underline; the normal cursor is the terminal's own.
+int cursor_shape_code() {
+  if (cursor_start < 0) return 0;
+  return cursor_end - cursor_start >= 3 ? 2 : 4;
+}
+
+void t_present() {
+  if (term_screen == nullptr) return;
+  const int visibility = cursor_visible ? 1 : 0;
+  if (visibility != shown_visibility) {
+    curs_set(visibility);
+    shown_visibility = visibility;
+  }
+  move(cursor_line, cursor_column);
+  refresh();
+  const int shape = cursor_shape_code();
+  if (!cursor_style.empty() && shape != shown_cursor_shape) {
+    fprintf(term_out, "\033[%d q", shape);
+    fflush(term_out);
+    shown_cursor_shape = shape;
+  }
+}
+
+void handle_resize() {
+  resized = 0;
+  winsize ws{};
+  if (ioctl(out_fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+    resize_term(ws.ws_row, ws.ws_col);
+  clearok(curscr, TRUE);
+  refresh();
+}
+
+// Reads what the terminal has sent within timeout_ms; false when nothing came.
+bool read_more(int timeout_ms) {
+  pollfd p{in_fd, POLLIN, 0};
+  int r = poll(&p, 1, timeout_ms);
+  if (r <= 0) return false;
+  char buf[512];
+  ssize_t n = ::read(in_fd, buf, sizeof buf);
+  if (n > 0) {
+    input.append(buf, static_cast<size_t>(n));
+    return true;
+  }
+  if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+    // The terminal is gone: nobody can answer any more.
+    restore_for_signal();
+    _exit(129);
+  }
+  return false;
+}
+
+bool t_next_event(InputEvent& event, int timeout_ms) {
+  using clock = std::chrono::steady_clock;
+  const auto deadline = clock::now() + std::chrono::milliseconds(timeout_ms < 0 ? 0 : timeout_ms);
+  for (;;) {
+    if (resized) {
+      handle_resize();
+      event = InputEvent{};
+      event.kind = EventKind::resize;
+      return true;
+    }
+    if (!input.empty()) {
+      const auto* b = reinterpret_cast<const uint8_t*>(input.data());
+      Decoded d = decode_input(b, input.size(), false);
+      if (d.status == DecodeStatus::incomplete) {
+        if (read_more(escape_delay_ms)) continue;
+        d = decode_input(b, input.size(), true);
+        if (d.length == 0) d.length = input.size();  // nothing sensible: drop it
+      }
+      input.erase(0, d.length);
+      if (d.status == DecodeStatus::key) {
+        event = InputEvent{};
+        event.kind = EventKind::key;
+        event.key = d.key;
+        return true;
+      }
+      if (d.status == DecodeStatus::mouse) {
+        event = InputEvent{};
+        event.kind = EventKind::mouse;
+        event.mouse = d.mouse;
+        return true;
+      }
+      continue;  // ignored bytes
+    }
+    int wait = -1;
+    if (timeout_ms >= 0) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now()).count();
+      wait = left > 0 ? static_cast<int>(left) : 0;
+    }
+    if (!read_more(wait)) {
+      if (resized) continue;
+      if (timeout_ms >= 0 && clock::now() >= deadline) return false;
+    }
+  }
+}
+
+uint64_t t_clock_ms() {
+  using namespace std::chrono;
+  return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void t_sleep_ms(int ms) {
+  if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+std::tm t_local_time() {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return tm;
+}
+
+void t_tone(int, int ms) {
+  // A terminal has only its bell: one per tone, then the tone's time.
+  if (term_screen) beep();
+  t_sleep_ms(ms);
+}
+
+int t_run_child(const std::vector<std::string>& argv) {
+  if (term_screen) {
+    fputs(mouse_off, term_out);
+    fflush(term_out);
+    def_prog_mode();
+    endwin();
+  }
+  struct sigaction ignore{}, old_int{}, old_quit{};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGINT, &ignore, &old_int);
+  sigaction(SIGQUIT, &ignore, &old_quit);
+
+  // A pipe that closes on exec tells whether the program could be started.
+  int status_pipe[2];
+  int result = -1;
+  if (pipe2(status_pipe, O_CLOEXEC) == 0) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      signal(SIGINT, SIG_DFL);
+      signal(SIGQUIT, SIG_DFL);
+      for (int s : fatal_signals) signal(s, SIG_DFL);
+      signal(SIGWINCH, SIG_DFL);
+      std::vector<char*> args;
+      for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+      args.push_back(nullptr);
+      execvp(args[0], args.data());
+      int err = errno;
+      write_all(status_pipe[1], reinterpret_cast<const char*>(&err), sizeof err);
+      _exit(127);
+    }
+    close(status_pipe[1]);
+    if (pid > 0) {
+      int err = 0;
+      ssize_t got;
+      do got = ::read(status_pipe[0], &err, sizeof err); while (got < 0 && errno == EINTR);
+      int status = 0;
+      pid_t w;
+      do w = waitpid(pid, &status, 0); while (w < 0 && errno == EINTR);
+      if (got <= 0 && w == pid) {
+        if (WIFEXITED(status)) result = WEXITSTATUS(status);
+        else if (WIFSIGNALED(status)) result = 128 + WTERMSIG(status);
+      }
+    }
+    close(status_pipe[0]);
+  }
+
+  sigaction(SIGINT, &old_int, nullptr);
+  sigaction(SIGQUIT, &old_quit, nullptr);
+  if (term_screen) {
+    reset_prog_mode();
+    fputs(mouse_on, term_out);
+    fflush(term_out);
+    shown_cursor_shape = -2;
+    shown_visibility = -1;
+    clearok(curscr, TRUE);  // the child has drawn over everything
+    t_present();
+  }
+  input.clear();
+  return result;
+}
+
+}  // namespace
+
+const Backend terminal_backend = {
+    "terminal", t_open, t_close, t_draw_run, t_set_cursor, t_present, t_next_event,
+    t_clock_ms, t_sleep_ms, t_local_time, t_tone, t_run_child,
+};
+
+bool terminal_open_on(FILE* out, FILE* in, const char* term) {
+  platform_close();
+  platform_use(&terminal_backend);
+  if (!open_on(out, in, term)) return false;
+  // The platform keeps its own flag; mark the backend as opened through it.
+  return platform_open();
+}
