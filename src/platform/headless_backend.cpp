@@ -16,6 +16,7 @@ void h_draw_run(int line, int column, const Cell* cells, int count) {
   for (int i = 0; i < count && column + i < screen_columns; ++i)
     headless.shown[line * screen_columns + column + i] = cells[i];
   headless.cells_drawn += count;
+  headless.runs.push_back({line, column, count});
 }
 
 void h_set_cursor(int line, int column, bool visible, int start, int end) {

@@ -24,6 +24,8 @@ struct HeadlessState {
   int cursor_start = -1, cursor_end = -1;
   int presents = 0;
   long cells_drawn = 0;
+  struct Run { int line, column, count; bool operator==(const Run&) const = default; };
+  std::vector<Run> runs;  // every run drawn, in order
 
   std::vector<InputEvent> script;  // events still to come, in order
   size_t script_pos = 0;
