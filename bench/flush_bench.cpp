@@ -3,6 +3,7 @@
 // a file instead of a terminal.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/terminal_backend.h"
 #include "screen/text_screen.h"
@@ -32,6 +33,9 @@ void measure(const char* label, FILE* out, int frames, Change change) {
 }  // namespace
 
 int main() {
+  // A file has no size of its own: give the terminal the screen's.
+  setenv("LINES", "25", 1);
+  setenv("COLUMNS", "80", 1);
   FILE* out = std::tmpfile();
   FILE* in = std::fopen("/dev/null", "r");
   if (!out || !in || !terminal_open_on(out, in, "xterm-256color")) {

@@ -10,6 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -187,6 +188,12 @@ bool open_on(FILE* out, FILE* in, const char* term) {
   input.clear();
   shown_cursor_shape = -2;
   shown_visibility = -1;
+  if ((LINES < screen_lines || COLS < screen_columns) && isatty(out_fd)) {
+    // Too small for the PC screen: ask the terminal to grow (xterm window
+    // operation; terminals that do not know it ignore it).
+    fprintf(term_out, "\033[8;%d;%dt", std::max(LINES, screen_lines), std::max(COLS, screen_columns));
+    fflush(term_out);
+  }
   erase();
   refresh();
   fputs(mouse_on, term_out);
@@ -194,8 +201,19 @@ bool open_on(FILE* out, FILE* in, const char* term) {
   return true;
 }
 
+// Streams and terminal type for the next open; the real terminal unless
+// terminal_open_on chose others.
+FILE* next_out = nullptr;
+FILE* next_in = nullptr;
+const char* next_term = nullptr;
+
 bool t_open() {
   const char* term = std::getenv("TERM");
+  if (next_out) {
+    FILE* out = next_out;
+    next_out = nullptr;
+    return open_on(out, next_in, next_term);
+  }
   return open_on(stdout, stdin, term && *term ? term : "xterm");
 }
 
@@ -423,7 +441,8 @@ const Backend terminal_backend = {
 bool terminal_open_on(FILE* out, FILE* in, const char* term) {
   platform_close();
   platform_use(&terminal_backend);
-  if (!open_on(out, in, term)) return false;
-  // The platform keeps its own flag; mark the backend as opened through it.
+  next_out = out;
+  next_in = in;
+  next_term = term;
   return platform_open();
 }
