@@ -1,0 +1,352 @@
+#include "console/console.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+int color_on = 1;
+int videomode = 0;
+uint8_t ws = 0xC4, ss = 0xB3, elo = 0xDA, ero = 0xBF, elu = 0xC0, eru = 0xD9;
+
+namespace {
+
+constexpr int columns = 80;
+constexpr int rows = 25;
+
+bool initialised = false;
+bool terminal = false;
+int out_fd = STDOUT_FILENO;
+int cursor_x = 0, cursor_y = 0;  // 0-based
+int attribute = 7;
+int sent_attribute = -1;  // what the terminal was last told, -1 unknown
+bool cursor_hidden = false;
+
+std::array<ConsoleCell, columns * rows> shadow;
+
+// Everything goes through one buffer, written out before waits and at the end.
+std::string out;
+
+void flush_out() {
+  if (out.empty()) return;
+  size_t done = 0;
+  while (done < out.size()) {
+    ssize_t n = ::write(out_fd, out.data() + done, out.size() - done);
+    if (n <= 0) break;  // nothing sensible to do about a console that fails
+    done += static_cast<size_t>(n);
+  }
+  out.clear();
+}
+
+// Code page 437 as UTF-8 (the glyphs the console can show for every code).
+const char* const cp437_utf8[256] = {
+    " ", "☺", "☻", "♥", "♦", "♣", "♠", "•", "◘", "○", "◙", "♂", "♀", "♪", "♫", "☼",
+    "►", "◄", "↕", "‼", "¶", "§", "▬", "↨", "↑", "↓", "→", "←", "∟", "↔", "▲", "▼",
+    " ", "!", "\"", "#", "$", "%", "&", "'", "(", ")", "*", "+", ",", "-", ".", "/",
+    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ":", ";", "<", "=", ">", "?",
+    "@", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O",
+    "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "[", "\\", "]", "^", "_",
+    "`", "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o",
+    "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z", "{", "|", "}", "~", "⌂",
+    "Ç", "ü", "é", "â", "ä", "à", "å", "ç", "ê", "ë", "è", "ï", "î", "ì", "Ä", "Å",
+    "É", "æ", "Æ", "ô", "ö", "ò", "û", "ù", "ÿ", "Ö", "Ü", "¢", "£", "¥", "₧", "ƒ",
+    "á", "í", "ó", "ú", "ñ", "Ñ", "ª", "º", "¿", "⌐", "¬", "½", "¼", "¡", "«", "»",
+    "░", "▒", "▓", "│", "┤", "╡", "╢", "╖", "╕", "╣", "║", "╗", "╝", "╜", "╛", "┐",
+    "└", "┴", "┬", "├", "─", "┼", "╞", "╟", "╚", "╔", "╩", "╦", "╠", "═", "╬", "╧",
+    "╨", "╤", "╥", "╙", "╘", "╒", "╓", "╫", "╪", "┘", "┌", "█", "▄", "▌", "▐", "▀",
+    "α", "ß", "Γ", "π", "Σ", "σ", "µ", "τ", "Φ", "Θ", "Ω", "δ", "∞", "φ", "ε", "∩",
+    "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", "\u00a0",
+};
+
+constexpr int pc_to_ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+void send_attribute(int attr) {
+  if (!terminal || attr == sent_attribute) return;
+  char buf[40];
+  if (color_on) {
+    const int fg = attr & 0x0F, bg = (attr >> 4) & 7;
+    std::snprintf(buf, sizeof buf, "\033[0;%d;%d%sm", (fg & 8 ? 90 : 30) + pc_to_ansi[fg & 7],
+                  40 + pc_to_ansi[bg], attr & 0x80 ? ";5" : "");
+  } else {
+    // Monochrome: a light background is reverse video, a bright foreground bold.
+    std::snprintf(buf, sizeof buf, "\033[0%s%s%sm", (attr & 0x70) ? ";7" : "", (attr & 0x08) ? ";1" : "",
+                  (attr & 0x80) ? ";5" : "");
+  }
+  out += buf;
+  sent_attribute = attr;
+}
+
+void send_cursor() {
+  if (!terminal) return;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "\033[%d;%dH", cursor_y + 1, cursor_x + 1);
+  out += buf;
+}
+
+void scroll_up() {
+  std::move(shadow.begin() + columns, shadow.end(), shadow.begin());
+  std::fill(shadow.end() - columns, shadow.end(), ConsoleCell{' ', 7});
+}
+
+void new_line() {
+  cursor_x = 0;
+  if (cursor_y == rows - 1) {
+    scroll_up();
+    if (terminal) out += "\r\n";
+  } else {
+    ++cursor_y;
+    if (terminal) send_cursor();
+  }
+  if (!terminal) out += '\n';
+}
+
+// One character at the cursor, as a DOS console writes it.
+void put_char(uint8_t ch) {
+  switch (ch) {
+    case '\n':
+      new_line();
+      return;
+    case '\r':
+      cursor_x = 0;
+      if (terminal) send_cursor();
+      return;
+    case 7:
+      if (terminal) out += '\a';
+      return;
+    default:
+      break;
+  }
+  send_attribute(attribute);
+  shadow[cursor_y * columns + cursor_x] = ConsoleCell{ch, static_cast<uint8_t>(attribute)};
+  out += cp437_utf8[ch];
+  if (++cursor_x == columns) {
+    // The console wraps to the next line.
+    if (terminal) {
+      cursor_x = columns - 1;
+      new_line();
+    } else {
+      cursor_x = 0;
+      if (cursor_y < rows - 1) ++cursor_y;
+      else scroll_up();
+    }
+  }
+}
+
+// Writes a cell without moving the logical cursor (frames, restoring).
+void put_cell_at(int x, int y, ConsoleCell cell) {
+  if (x < 0 || x >= columns || y < 0 || y >= rows) return;
+  shadow[y * columns + x] = cell;
+  if (!terminal) return;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "\033[%d;%dH", y + 1, x + 1);
+  out += buf;
+  send_attribute(cell.attr);
+  out += cp437_utf8[cell.ch];
+}
+
+void sleep_ms(int ms) {
+  flush_out();
+  if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void at_exit_restore() { console_end(); }
+
+}  // namespace
+
+void console_init() { console_init_on(STDOUT_FILENO, isatty(STDOUT_FILENO) != 0); }
+
+void console_init_on(int fd, bool as_terminal) {
+  out_fd = fd;
+  terminal = as_terminal;
+  const char* term = std::getenv("TERM");
+  const bool no_colour = std::getenv("NO_COLOR") != nullptr || (term && std::strcmp(term, "dumb") == 0);
+  color_on = no_colour ? 0 : 1;
+  shadow.fill(ConsoleCell{' ', 7});
+  cursor_x = cursor_y = 0;
+  attribute = 7;
+  sent_attribute = -1;
+  if (terminal) {
+    out += "\033[0m\033[2J\033[H";
+    sent_attribute = -1;
+  }
+  if (!initialised) std::atexit(at_exit_restore);
+  initialised = true;
+  flush_out();
+}
+
+void console_end() {
+  if (!initialised) return;
+  if (terminal) {
+    out += "\033[0m\033[?25h";
+    sent_attribute = -1;
+    cursor_hidden = false;
+  }
+  flush_out();
+}
+
+bool console_is_terminal() { return terminal; }
+
+void gotoxy(int x, int y) {
+  if (x < 1 || x > columns || y < 1 || y > rows) return;
+  cursor_x = x - 1;
+  cursor_y = y - 1;
+  if (terminal) {
+    send_cursor();
+  } else if (x == 1) {
+    // Plain output has no positions; a jump to the start of a line begins a new one.
+    out += '\n';
+  }
+}
+
+int wherex() { return cursor_x + 1; }
+int wherey() { return cursor_y + 1; }
+
+void textattr(int attr) { attribute = attr & 0xFF; }
+
+void cputs(const std::string& text) {
+  for (unsigned char ch : text) put_char(ch);
+  flush_out();
+}
+
+void cprintf(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::vector<char> buf(256);
+  va_list copy;
+  va_copy(copy, args);
+  int n = std::vsnprintf(buf.data(), buf.size(), format, copy);
+  va_end(copy);
+  if (n >= static_cast<int>(buf.size())) {
+    buf.resize(static_cast<size_t>(n) + 1);
+    std::vsnprintf(buf.data(), buf.size(), format, args);
+  }
+  va_end(args);
+  if (n > 0) cputs(std::string(buf.data(), static_cast<size_t>(n)));
+}
+
+void line_feed() {
+  // LF then CR, as the DOS programs wrote it: the next line, first column.
+  new_line();
+  flush_out();
+}
+
+void bell(int count) {
+  sleep_ms(1);
+  for (int k = 0; k < count; ++k) {
+    // The terminal has only its bell; the tone of beep k would be 800 + 100 k Hz.
+    if (terminal) out += '\a';
+    sleep_ms(70);
+  }
+}
+
+void put_info_message() {
+  cputs("Dieses Programm ist Bestandteil von VOQ.\n");
+  cputs("Es wird von VOQ aufgerufen und ist nicht f\x81r den Einzelbetrieb bestimmt.\n");
+}
+
+int change_graphic(int set) {
+  if (set == 1) {
+    ws = 0xCD; ss = 0xBA; elo = 0xC9; ero = 0xBB; elu = 0xC8; eru = 0xBC;
+  } else {
+    ws = 0xC4; ss = 0xB3; elo = 0xDA; ero = 0xBF; elu = 0xC0; eru = 0xD9;
+  }
+  return 0;
+}
+
+void writechs(uint8_t ch, int attr, int n) {
+  attribute = attr & 0xFF;
+  for (int i = 0; i < n; ++i) put_char(ch);
+  attribute = 7;
+  flush_out();
+}
+
+void cursoff() {
+  cursor_hidden = true;
+  if (terminal) out += "\033[?25l";
+  flush_out();
+}
+
+void curson() {
+  cursor_hidden = false;
+  if (terminal) out += videomode ? "\033[?25h\033[2 q" : "\033[?25h\033[4 q";
+  flush_out();
+}
+
+void invert_window(int x1, int y1, int x2, int y2, int attr) {
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x < x2; ++x) put_cell_at(x, y, ConsoleCell{' ', static_cast<uint8_t>(attr)});
+}
+
+void window3(int x1, int y1, int x2, int y2, int attr, int clear) {
+  cursoff();
+  if (clear) invert_window(x1, y1, x2, y2, attr);
+  const auto a = static_cast<uint8_t>(attr);
+  put_cell_at(x1, y1, {elo, a});
+  put_cell_at(x2, y1, {ero, a});
+  put_cell_at(x1, y2, {elu, a});
+  put_cell_at(x2, y2, {eru, a});
+  for (int x = x1 + 1; x < x2; ++x) {
+    put_cell_at(x, y1, {ws, a});
+    put_cell_at(x, y2, {ws, a});
+  }
+  for (int y = y1 + 1; y < y2; ++y) {
+    put_cell_at(x1, y, {ss, a});
+    put_cell_at(x2, y, {ss, a});
+  }
+}
+
+int alertbox(const std::string& text, int beeps, int row, int wait_seconds, int style) {
+  // A text too long for the screen is cut so that the box still fits.
+  const std::string shown = text.substr(0, std::min<size_t>(text.size(), 71));
+  const int len = static_cast<int>(shown.size());
+  const int left = (80 - len) / 2;
+  const int right = left + len + 4;
+  row = std::clamp(row, 1, rows - 2);
+
+  if (!terminal) {
+    // Nothing to frame on plain output: the text on a line of its own.
+    out += '\n';
+    for (unsigned char ch : shown) out += cp437_utf8[ch];
+    out += '\n';
+    flush_out();
+    bell(beeps);
+    return 0;
+  }
+
+  const int saved_x = cursor_x, saved_y = cursor_y;
+  const bool was_hidden = cursor_hidden;
+  const int box_attr = color_on ? 0x40 : 0x70;
+  change_graphic(1);
+  std::vector<ConsoleCell> under;
+  for (int y = row - 1; y <= row + 1; ++y)
+    for (int x = left; x <= right; ++x) under.push_back(console_cell(y, x));
+  window3(left, row - 1, right, row + 1, box_attr, 1);
+  if (style == 1)
+    for (int i = 0; i < len; ++i)
+      put_cell_at(left + 3 + i, row, ConsoleCell{static_cast<uint8_t>(shown[i]), static_cast<uint8_t>(box_attr)});
+  flush_out();
+  bell(beeps);
+  sleep_ms(wait_seconds * 1000);
+
+  size_t k = 0;
+  for (int y = row - 1; y <= row + 1; ++y)
+    for (int x = left; x <= right; ++x) put_cell_at(x, y, under[k++]);
+  cursor_x = saved_x;
+  cursor_y = saved_y;
+  send_cursor();
+  if (!was_hidden) curson();
+  flush_out();
+  return 0;
+}
+
+ConsoleCell console_cell(int row, int column) {
+  if (row < 0 || row >= rows || column < 0 || column >= columns) return ConsoleCell{' ', 7};
+  return shadow[row * columns + column];
+}

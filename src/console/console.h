@@ -1,0 +1,59 @@
+// Console routines of the small programs (TUNDEX, MERVIL, KAVRO): the banner,
+// the VOQ notice, line feed, beep, frames and the centred alert box, written
+// straight to the terminal with ANSI sequences. The console keeps a shadow of
+// the 80 x 25 screen it wrote, since a terminal cannot be read back, so that
+// the alert box can give back what lay under it.
+// When standard output is not a terminal, text is written plainly (UTF-8,
+// line ends as LF), without colours, cursor moves or the alert box frame.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// 0 on a monochrome screen (no colours, or NO_COLOR set), else 1.
+extern int color_on;
+// Selects the cursor shape of curson.
+extern int videomode;
+// Frame characters of the current set.
+extern uint8_t ws, ss, elo, ero, elu, eru;
+
+// Takes the console over: detects a terminal and colours, clears the
+// screen (on a terminal), cursor to the top left, attribute 7. Safe to call
+// again. console_end() puts the terminal back (attributes, cursor shown);
+// it also runs at exit.
+void console_init();
+void console_end();
+// The same on another descriptor, as a terminal or not (tests).
+void console_init_on(int fd, bool as_terminal);
+bool console_is_terminal();
+
+// Cursor in 1-based columns and rows, as the run-time library counts them.
+void gotoxy(int x, int y);
+int wherex();
+int wherey();
+void textattr(int attr);
+// Writes CP437 text at the cursor in the current attribute. "\n" ends the
+// line (to column 1 of the next row, scrolling at the bottom).
+void cputs(const std::string& text);
+// printf into CP437 text, then cputs.
+void cprintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+void line_feed();
+void bell(int count);
+// The notice that the program belongs to VOQ (two lines, the maker's line second).
+void put_info_message();
+int change_graphic(int set);
+void writechs(uint8_t ch, int attr, int n);
+void cursoff();
+void curson();
+void invert_window(int x1, int y1, int x2, int y2, int attr);
+void window3(int x1, int y1, int x2, int y2, int attr, int clear);
+// Centred alert box on `row` (0-based); see the implementation. Returns 0.
+int alertbox(const std::string& text, int beeps, int row, int wait_seconds, int style);
+
+// For tests: the shadow cell at 0-based (row, column).
+struct ConsoleCell {
+  uint8_t ch;
+  uint8_t attr;
+};
+ConsoleCell console_cell(int row, int column);
