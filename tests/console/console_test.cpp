@@ -55,7 +55,8 @@ TEST_F(Console, AlertBoxIsCentredAndGivesBackWhatLayUnder) {
 
   // The frame itself went to the terminal: double corners at the computed columns, red.
   const std::string out = written();
-  EXPECT_NE(out.find("\033[18;16H\033[0;30;41m\xe2\x95\x94"), std::string::npos);  // ╔ at column 15
+  EXPECT_NE(out.find("\033[18;16H\033[0;30;41m "), std::string::npos);  // cleared in black on red
+  EXPECT_NE(out.find("\033[18;16H\xe2\x95\x94"), std::string::npos);          // ╔ at column 15
   EXPECT_NE(out.find("\033[20;70H\xe2\x95\x9d"), std::string::npos);               // ╝ at column 69
   EXPECT_NE(out.find("\033[19;19HM"), std::string::npos);  // text from left + 3
 }
