@@ -1,5 +1,8 @@
 #include "platform/headless_backend.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "platform/cp437.h"
 #include "platform/key_decode.h"
 #include "platform/printer_port.h"
@@ -36,6 +39,18 @@ bool h_next_event(InputEvent& event, int timeout_ms) {
   }
   // Nothing scripted: time passes as if the user waited, but never forever.
   if (timeout_ms > 0) headless.now_ms += timeout_ms;
+  if (timeout_ms < 0) {
+    // A wait without end on an empty script: the test gave too few keys.
+    // Esc lets most dialogs go; a program that keeps asking is stopped.
+    if (++headless.starved > 1000) {
+      std::fputs("headless: the scripted input ran out\n", stderr);
+      std::abort();
+    }
+    event = InputEvent{};
+    event.kind = EventKind::key;
+    event.key = KeyPress{0x01, 0x1B, 0};
+    return true;
+  }
   return false;
 }
 

@@ -30,6 +30,7 @@ struct HeadlessState {
   std::vector<InputEvent> script;  // events still to come, in order
   size_t script_pos = 0;
   uint64_t now_ms = 0;             // virtual clock
+  int starved = 0;                 // endless waits met with an empty script
   std::tm start_time{};            // local time at now_ms == 0
   std::vector<HeadlessTone> tones;
   std::vector<std::vector<std::string>> children;

@@ -1,0 +1,42 @@
+// The menu bar with its pull-down menus, read from the menu option file.
+#pragma once
+
+#include <array>
+#include <string>
+
+struct PulldownMenu {
+  std::string title;
+  std::array<uint8_t, 18> not_available{};
+  std::array<uint8_t, 18> password{};
+  int bar_column = 0;
+  int title_hot = 0;
+  std::array<int, 18> option_hot{};
+  int current_option = 0;
+  std::array<std::string, 18> option_text;
+};
+
+constexpr int max_menus = 81;
+extern std::array<PulldownMenu, max_menus> pulldown;
+extern int max_pd_menues;
+extern int pd_count;
+extern int last_pd_count;
+extern int first;
+
+// Asks the password for a flagged option: 0 go on, -1 refused (installed
+// by the dialogs; without it every flagged option is refused).
+extern int (*get_protect_password_hook)(int message);
+// Runs the form editor on the form named on the command line.
+extern int (*formgen_editor_hook)(int mode);
+// The form named on the command line.
+extern std::string use_which_formgen_file;
+
+int read_options();
+void init_pulldown_first_time();
+void set_max_pd_menues();
+void show_headlines(int line, int keep_cursor);
+void invert_headline(int menu, int line);
+int pd_manager(int line, int keep_cursor, int mode);
+int pulldwn(int menu, int bar_column, int first_line, int keep_cursor, int mode);
+int key_select(int key, int menu, int last_option, int kind, int keep);
+// The number of options shown in a menu (they end at the first empty text).
+int menu_option_count(int menu);

@@ -1,0 +1,7 @@
+// The three-button question box.
+#pragma once
+
+// Answers: 0 left button, 1 middle button, -1 right button or cancel.
+int ask_really2(int question, int answers, int initial_button, int headline);
+// "Leave the program?" with no / yes / cancel; 1 means leave.
+int ask_exit();

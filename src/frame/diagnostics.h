@@ -1,0 +1,23 @@
+// The fatal stop of the start-up and the diagnostics files.
+#pragma once
+
+#include <string>
+
+extern std::string last_menue_headline;
+extern std::string last_menue_option;
+extern int last_menue_option_number;
+extern int last_function_number;
+extern int user_id;
+
+// Clears the screen, sounds the error tune, prints the text of the code and
+// "Programmabbruch !", ends the program with exit code 5.
+[[noreturn]] void error_stop(int code);
+// Appends a line about the last menu function to the last-function file and
+// resets the record. kind 1: memory, 2: window counter.
+void store_last_function(int kind);
+// Appends one line (a line feed is added) to "DEBUG.TXT".
+void append_debug_line(const std::string& line);
+// The name of the last-function file ("LASTFCT.US" and the user number).
+std::string last_function_file();
+// The error tune: 1000 Hz, a short pause, 300 Hz.
+void error_ton_error3();

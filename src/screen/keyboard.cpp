@@ -1,0 +1,195 @@
+#include "screen/keyboard.h"
+
+#include <cstdlib>
+
+#include "common/config_entries.h"
+#include "common/file_helpers.h"
+#include "frame/defaults.h"
+#include "platform/platform.h"
+#include "screen/text_screen.h"
+#include "screen/window_stack.h"
+#include "texts/alerts.h"
+#include "texts/messages.h"
+#include "dialogs/pulldown.h"
+#include "dialogs/question_box.h"
+
+int key_record = 0;
+int key_play = 0;
+std::string key_filename = "RECORD.KEY";
+int slow_factor = 20;
+int no_ziff_keys = 0;
+int macro_breaked = 0;
+FILE* keyfile = nullptr;
+int secret = 0;
+
+void (*play_keyboard_macro_hook)(int) = nullptr;
+void (*macro_hotkey_hook)() = nullptr;
+void (*get_macro_message_box_data_hook)() = nullptr;
+void (*makro_message_box_hook)(const std::string&) = nullptr;
+void (*tetris_game_hook)() = nullptr;
+std::string (*put_key_description_hook)(int) = nullptr;
+void (*close_data_file_hook)() = nullptr;
+
+namespace {
+
+bool key_file_at_end = false;
+
+int marker_attr() { return color_on ? 0x74 : 0x70; }
+
+std::string key_name(int key) {
+  if (put_key_description_hook) return put_key_description_hook(key);
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "0x%04X", key);
+  return buf;
+}
+
+}  // namespace
+
+int getkey() { return getkey_new(); }
+
+int getkey_new() {
+  if (key_play && !macro_breaked) {
+    // Keys typed during playback steer it; Esc ends it.
+    bool esc = false;
+    while (key_waiting()) {
+      const KeyPress k = read_key();
+      if (k.ch == 0x1B) {
+        esc = true;
+        key_play = 0;
+        break;
+      }
+      if (k.ch == '+' && slow_factor > 100) slow_factor -= 100;
+      else if (k.ch == '-') slow_factor += 100;
+    }
+    if (!esc) {
+      delay_ms(slow_factor);
+      return get_next_key();
+    }
+  }
+
+  for (;;) {
+    const KeyPress k = read_key();
+    const int full = (k.scan << 8) | k.ch;
+    const int value = pc_key_value(k, no_ziff_keys == 0);
+    const bool keypad_operator =
+        full == key_kp_slash || full == key_kp_star || full == key_kp_minus || full == key_kp_plus;
+
+    if (k.ch == 0 && value >= key_shift_f1 && value <= key_shift_f9) {
+      if (play_keyboard_macro_hook) play_keyboard_macro_hook(value);
+      return 0;
+    }
+    if (k.ch == 0 && value == key_shift_f10) {
+      if (macro_hotkey_hook) macro_hotkey_hook();
+      return 0;
+    }
+    if (k.ch == 0 && value == key_ctrl_f5) {
+      if (get_macro_message_box_data_hook) get_macro_message_box_data_hook();
+      return 0;
+    }
+
+    const bool recording = key_record && !macro_breaked && !secret;
+    if (k.ch != 0 || (keypad_operator && no_ziff_keys == 0)) {
+      if (recording) save_key(value);
+      if (value == 222) {
+        if (tetris_game_hook) tetris_game_hook();
+        return getkey_new();
+      }
+      return value;
+    }
+    // A key without a character; recorded unshifted so that playback
+    // reproduces the plain arrow.
+    if (recording) save_key(k.scan << 8);
+    return value;
+  }
+}
+
+void save_key(int key) {
+  if (!keyfile || key == key_alt_f10) return;
+  std::string line = std::to_string(key) + ";";
+  if (key >= 32 && key <= 254) line += static_cast<char>(key);
+  else line += key_name(key);
+  line += "\r\n";
+  std::fwrite(line.data(), 1, line.size(), keyfile);
+  std::fflush(keyfile);
+}
+
+int get_next_key() {
+  if (!keyfile || key_file_at_end) {
+    key_play = 0;
+    return 0;
+  }
+  std::string entry;
+  if (read_config_file_entry(keyfile, entry) != 1 || entry.empty()) {
+    file_close(keyfile, 0);
+    keyfile = nullptr;
+    key_file_at_end = true;
+    key_play = 0;
+    return 0;
+  }
+  if (entry[0] == 'F' || entry[0] == 'f') {
+    if (makro_message_box_hook) makro_message_box_hook(entry);
+    return 0;
+  }
+  return std::atoi(entry.c_str());
+}
+
+int open_key_file(int mode) {
+  key_file_at_end = false;
+  if (mode == 0) {
+    keyfile = file_open(key_filename, "wb", 0);
+  } else {
+    keyfile = existfile(key_filename) ? file_open(key_filename, "r", 0) : nullptr;
+    if (!keyfile) {
+      critical_error(291, -1);
+      return -1;
+    }
+  }
+  if (keyfile && (key_record || key_play))
+    put_string_to_video_buffer(get_message(378).substr(0, 5), marker_attr(), 74, 0, color_card, 6);
+  return 0;
+}
+
+void close_key_file() {
+  if (keyfile) {
+    file_close(keyfile, 0);
+    keyfile = nullptr;
+  }
+  const int saved_x = wherex(), saved_y = wherey();
+  put_string_to_video_buffer("     ", marker_attr(), 74, 0, color_card, 6);
+  gotoxy(saved_x, saved_y);
+}
+
+void leave_program() {
+  if (close_data_file_hook) close_data_file_hook();
+  if (key_record || key_play) close_key_file();
+  curson();
+  clear_screen_cells(' ', 7);
+  platform_close();
+  std::exit(0);
+}
+
+int hot_key(int key, int keep) {
+  if (!keep) {
+    show_headlines(0, 0);
+    clear_screen(1);
+  }
+  if (key == key_enter || key == key_esc) return 2;
+  if (key == key_alt_x) {
+    if (ask_exit() == 1) leave_program();
+  } else if (key == key_alt_b) {
+    show_release_date();
+  } else if (key == key_alt_m) {
+    show_info();
+  }
+  return 0;
+}
+
+void show_release_date() {
+  const int saved_x = wherex(), saved_y = wherey();
+  if (save_window(20, 12, 40, 15) != 0) return;
+  headline_window(20, 12, 38, 14, 0x70, "Release-Datum", 0);
+  put_string_to_video_buffer(release_date, 0x70, 26, 13, color_card, 20);
+  getkey();
+  rsto_window(20, 12, 40, 15);
+  gotoxy(saved_x, saved_y);
+}

@@ -1,0 +1,50 @@
+// The key reader of OLBRIX: PC key values, key recording and playback, and
+// the keys that work everywhere.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// Key values used by name.
+constexpr int key_enter = 0x0D, key_esc = 0x1B, key_backspace = 0x08, key_tab = 0x09;
+constexpr int key_f1 = 0x3B00, key_f2 = 0x3C00, key_f3 = 0x3D00, key_f8 = 0x4200, key_f10 = 0x4400;
+constexpr int key_shift_f1 = 0x5400, key_shift_f9 = 0x5C00, key_shift_f10 = 0x5D00;
+constexpr int key_ctrl_f1 = 0x5E00, key_ctrl_f5 = 0x6200, key_alt_f10 = 0x7100;
+constexpr int key_home = 0x4700, key_up = 0x4800, key_pgup = 0x4900, key_left = 0x4B00, key_right = 0x4D00,
+              key_end = 0x4F00, key_down = 0x5000, key_pgdn = 0x5100, key_ins = 0x5200, key_del = 0x5300;
+constexpr int key_shift_tab = 0x0F00;
+constexpr int key_alt_x = 0x2D00, key_alt_b = 0x3000, key_alt_m = 0x3200;
+constexpr int key_kp_slash = 0x352F, key_kp_star = 0x372A, key_kp_minus = 0x4A2D, key_kp_plus = 0x4E2B;
+
+extern int key_record;
+extern int key_play;
+extern std::string key_filename;
+extern int slow_factor;
+extern int no_ziff_keys;
+extern int macro_breaked;
+extern FILE* keyfile;
+// Set while a password is typed: such keys are never recorded.
+extern int secret;
+
+// What the macro module and the game do with their keys; until they are
+// installed the keys do nothing.
+extern void (*play_keyboard_macro_hook)(int key);
+extern void (*macro_hotkey_hook)();
+extern void (*get_macro_message_box_data_hook)();
+extern void (*makro_message_box_hook)(const std::string& line);
+extern void (*tetris_game_hook)();
+// The key's name in the key file, as the macro module writes it.
+extern std::string (*put_key_description_hook)(int key);
+// Closes the open data file before the program ends through Alt+X.
+extern void (*close_data_file_hook)();
+
+int getkey();
+int getkey_new();
+void save_key(int key);
+int get_next_key();
+int open_key_file(int mode);
+void close_key_file();
+int hot_key(int key, int keep);
+void show_release_date();
+// The end through Alt+X: key file, cursor, screen, exit code 0.
+[[noreturn]] void leave_program();

@@ -1,0 +1,23 @@
+// The mouse in text mode: clicks as one position code, clicks on the bottom
+// line as keys.
+#pragma once
+
+extern int mouse_delay;  // pause after a left click, ms
+extern int mouse_blink;
+
+int mouse_detect();
+void show_mouse_cursor();
+void hide_mouse_cursor();
+void set_mouse_window(int first_column, int first_line, int last_column, int last_line);
+void reset_mouse_window();
+// Waits (mode 0) for a click or a key: the position code
+// (line + 2) * 1000 + column * 10 + buttons, or -1 when a key is waiting.
+int go_with_mouse(int mode);
+int go_with_mouse2();
+// The key that a click on the bottom line stands for, or 0.
+int check_mouse_base_line_click(int code);
+
+// Parts of a position code.
+inline int mouse_code_line(int code) { return code / 1000 - 2; }
+inline int mouse_code_column(int code) { return (code % 1000) / 10; }
+inline int mouse_code_buttons(int code) { return code % 10; }

@@ -1,0 +1,377 @@
+#include "texts/alerts.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "common/config_entries.h"
+#include "common/file_helpers.h"
+#include "common/host_path.h"
+#include "common/string_helpers.h"
+#include "frame/defaults.h"
+#include "frame/diagnostics.h"
+#include "platform/platform.h"
+#include "screen/keyboard.h"
+#include "screen/mouse.h"
+#include "screen/text_screen.h"
+#include "screen/window_stack.h"
+#include "texts/help.h"
+#include "texts/messages.h"
+
+int message_wait = 20;
+int message_wait2 = 100;
+int vga_mono = 0;
+
+namespace {
+
+constexpr int record_length = 13;  // "offset    " + '@' + CR LF
+constexpr size_t max_display_lines = 20;
+// Longer display lines would push the box off the screen.
+constexpr size_t max_display_width = 66;
+
+struct BoxColours {
+  int frame, text, button, focused, hot, title;
+};
+
+BoxColours box_colours() {
+  if (color_on) return {0x7F, 0x70, 0x17, 0x1F, 0x1E, vga_mono ? 0x70 : 0x74};
+  return {0x0F, 0x07, 0x70, 0xF0, 0x07, 0x0F};
+}
+
+std::string error_file() { return message_file(error_base_file); }
+std::string index_file() { return message_file(error_index_file); }
+
+// The byte offset of line `number` of the error file, through the index;
+// 0 when the index has no such record.
+long error_offset(int number) {
+  FILE* f = file_open(index_file(), "rb", 0);
+  if (!f) {
+    // No index to be had (a read-only installation): count the lines.
+    FILE* e = file_open(error_file(), "rb", 0);
+    if (!e) return 0;
+    long offset = 0;
+    int line = 1, c;
+    while (line < number && (c = std::fgetc(e)) != EOF)
+      if (c == '\n') {
+        ++line;
+        offset = std::ftell(e);
+      }
+    file_close(e, 0);
+    return line == number ? offset : 0;
+  }
+  long offset = 0;
+  char record[record_length + 1] = {};
+  if (number >= 1 && std::fseek(f, static_cast<long>(number - 1) * record_length, SEEK_SET) == 0 &&
+      std::fread(record, 1, record_length, f) == static_cast<size_t>(record_length)) {
+    std::string text(record, record_length - 3);  // without '@' and the line end
+    kill_spaces(text);
+    offset = std::atol(text.c_str());
+  }
+  file_close(f, 0);
+  return offset;
+}
+
+std::string read_error_entry(long offset) {
+  FILE* f = file_open(error_file(), "r", 0);
+  if (!f) return {};
+  std::string entry;
+  if (std::fseek(f, offset, SEEK_SET) == 0) read_config_file_entry(f, entry);
+  file_close(f, 0);
+  return entry;
+}
+
+void draw_button(int column, int row, const std::string& text, bool focused, const BoxColours& c) {
+  const int attr = focused ? c.focused : c.button;
+  put_string_to_video_buffer("  " + text + "  ", attr, column - 2, row, color_card, 200);
+  if (!text.empty()) put_string_to_video_buffer(text.substr(0, 1), focused ? c.focused : c.hot, column, row, 1, 2);
+  if (color_on) {
+    put_string_to_video_buffer(std::string(text.size() + 4, '\xDF'), c.text, column - 1, row + 1, 1, 200);
+    put_string_to_video_buffer("\xDC", c.text, column + static_cast<int>(text.size()) + 2, row, 1, 2);
+  }
+}
+
+bool on_button(int code, int column, int row, const std::string& text) {
+  const int l = mouse_code_line(code), x = mouse_code_column(code);
+  return l == row && x >= column - 2 && x <= column + static_cast<int>(text.size()) + 1;
+}
+
+void show_help_for(int help) { give_help2(help > 1 ? help : 477); }
+
+}  // namespace
+
+std::vector<std::string> error_display_lines(const std::string& entry, bool& title) {
+  std::string text = entry;
+  const size_t end = text.find("\x15\x15");
+  if (end != std::string::npos) text.resize(end);
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (;;) {
+    const size_t at = text.find('@', start);
+    lines.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+    if (at == std::string::npos) break;
+    start = at + 1;
+  }
+  title = false;
+  if (!lines.empty() && lines[0].find(']') != std::string::npos) {
+    lines[0].pop_back();
+    lines.insert(lines.begin() + 1, std::string());
+    title = true;
+  }
+  if (lines.size() > max_display_lines) lines.resize(max_display_lines);
+  for (auto& l : lines)
+    if (l.size() > max_display_width) l.resize(max_display_width);
+  return lines;
+}
+
+int create_error_file_index() {
+  if (!existfile(error_file())) {
+    alertbox(16, make_bell, 18, message_wait, 1, 0);
+    return -1;
+  }
+  base_line_message(1002);
+  FILE* in = file_open(error_file(), "rb", 0);
+  FILE* out = file_open(index_file(), "wb", 0);
+  if (!in || !out) {
+    if (in) file_close(in, 0);
+    if (out) file_close(out, 0);
+    show_bottom_line();
+    return 0;  // without an index the texts are found by counting lines
+  }
+  auto write_record = [&](long offset) {
+    char record[32];
+    std::snprintf(record, sizeof record, "%-10ld@\r\n", offset);
+    std::fwrite(record, 1, record_length, out);
+  };
+  write_record(0);
+  long position = 0;
+  bool pending = false;
+  int c;
+  while ((c = std::fgetc(in)) != EOF) {
+    ++position;
+    pending = true;
+    if (c == '\n') {
+      write_record(position);
+      pending = false;
+    }
+  }
+  if (pending) write_record(position);  // a last line without a line end
+  file_close(in, 0);
+  if (file_close(out, 0) != 0) std::remove(host_path(index_file()).c_str());
+  show_bottom_line();
+  return 0;
+}
+
+int critical_error(int number, int help) {
+  const int saved_x = wherex(), saved_y = wherey();
+  const bool silent = number < 0;
+  if (silent) number = -number;
+  if (!existfile(error_file())) {
+    alertbox(16, make_bell, 18, message_wait, 1, 0);
+    return -1;
+  }
+  if (!existfile(index_file())) create_error_file_index();
+
+  bool title = false;
+  const auto lines = error_display_lines(read_error_entry(error_offset(number)), title);
+  const int n = static_cast<int>(lines.size());
+  int w = 0;
+  if (n == 1) {
+    w = static_cast<int>(lines[0].size()) + 4;
+  } else {
+    for (const auto& l : lines)
+      if (static_cast<int>(l.size()) > w) w = static_cast<int>(l.size()) + 2;
+  }
+  int x1 = (80 - w - 4) / 2 - 3, y1 = (20 - n - 4) / 2 + 2;
+  int x2 = x1 + w + 7, y2 = y1 + n + 3;
+  const BoxColours c = box_colours();
+
+  const std::vector<Cell> whole_screen = gettext(0, 0, 79, 24);
+  const int area_x2 = x2 + 2, area_y2 = y2 + 1;
+  const bool area_saved = save_window(x1, y1, area_x2, area_y2) == 0;
+  const std::string headline = get_headline(35);
+  const std::string number_text = "[" + std::to_string(number) + "]";
+  const std::string ok_text = get_message(180), help_text = get_message(327);
+  const bool timed = system_defaults[20] != 0;
+  bool focus_help = false;
+
+  auto draw_box = [&] {
+    change_graphic(1);
+    headline_window(x1, y1, x2, y2, c.frame, headline, 10);
+    change_graphic(2);
+    for (int i = 0; i < n; ++i)
+      put_string_to_video_buffer(lines[i], (title && i == 0) ? c.title : c.text, x1 + 2, y1 + 1 + i, 1, 100);
+    put_string_to_video_buffer(number_text, c.text, x2 - 1 - static_cast<int>(number_text.size()), y1 + 1, 1,
+                               100);
+    if (timed) {
+      const std::string text6 = get_message(6);
+      put_string_to_video_buffer("  " + text6 + "  ", (c.button + 0x7F) & 0xFF, x2 - 16, y2 - 2, 1, 200);
+      return;
+    }
+    draw_button(x2 - 7, y2 - 2, ok_text, !focus_help, c);
+    if (help >= 0)
+      draw_button(x2 - 7 - static_cast<int>(help_text.size()) - 8, y2 - 2, help_text, focus_help, c);
+  };
+  draw_box();
+  if (make_bell && help != -2 && !silent) error_ton_error3();
+
+  int result = 0;
+  if (timed) {
+    const std::string text6 = get_message(6);
+    const uint64_t start = clock_ms();
+    int shown = -1;
+    result = -1;
+    for (;;) {
+      const int tenths = static_cast<int>((clock_ms() - start) / 100);
+      if (tenths >= message_wait2) break;
+      const int remaining = message_wait2 / 10 - tenths / 10;
+      if (remaining != shown) {
+        put_string_to_video_buffer(std::to_string(remaining) + " ", c.button,
+                                   x2 - 14 + static_cast<int>(text6.size()) + 2, y2 - 2, 1, 10);
+        shown = remaining;
+      }
+      if (!wait_input(100)) continue;
+      if (key_waiting()) {
+        result = getkey();
+        break;
+      }
+      if (mouse_exist) {
+        int col, line;
+        if (mouse_press_info(mouse_right, col, line)) break;
+        if (mouse_press_info(mouse_left, col, line) &&
+            on_button((line + 2) * 1000 + col * 10 + 1, x2 - 14, y2 - 2, text6))
+          break;
+      }
+    }
+  } else {
+    for (;;) {
+      int key = 0;
+      if (mouse_exist) {
+        const int code = go_with_mouse(0);
+        if (code >= 0) {
+          const int base = check_mouse_base_line_click(code) & 0xFFFF;
+          if (mouse_code_buttons(code) == 2 || base == key_esc) {
+            result = -1;
+            break;
+          }
+          if (base == key_f1 || base == key_ctrl_f1) {
+            show_help_for(help);
+            continue;
+          }
+          if (on_button(code, x2 - 7, y2 - 2, ok_text)) {
+            result = 0;
+            break;
+          }
+          if (help >= 0 && on_button(code, x2 - 7 - static_cast<int>(help_text.size()) - 8, y2 - 2, help_text))
+            show_help_for(help);
+          continue;
+        }
+      }
+      key = getkey();
+      if (key == key_enter) {
+        if (!focus_help) {
+          result = 0;
+          break;
+        }
+        show_help_for(help);
+      } else if (key == 'O' || key == 'o') {
+        result = 0;
+        break;
+      } else if (key == key_esc) {
+        result = -1;
+        break;
+      } else if (key == 'H' || key == 'h' || key == key_f1 || key == key_ctrl_f1) {
+        show_help_for(help);
+      } else if (key == key_tab || key == key_shift_tab) {
+        if (help >= 0) focus_help = !focus_help;
+      } else if (key == key_f8) {
+        const std::vector<Cell> box = gettext(0, 0, 79, 24);
+        puttext(0, 0, 79, 24, whole_screen);
+        wait_for_keypress_or_mouse_butto();
+        puttext(0, 0, 79, 24, box);
+      } else if (key == key_left || key == key_right || key == key_up || key == key_down) {
+        int dx = 0, dy = 0;
+        if (key == key_left && x1 > 0) dx = -1;
+        if (key == key_right && x2 <= 76) dx = 1;
+        if (key == key_up && y1 > 0) dy = -1;
+        if (key == key_down && y2 <= 22) dy = 1;
+        if (dx || dy) {
+          const std::vector<Cell> box = gettext(x1, y1, x2, y2);
+          puttext(0, 0, 79, 24, whole_screen);
+          x1 += dx;
+          x2 += dx;
+          y1 += dy;
+          y2 += dy;
+          puttext(x1, y1, x2, y2, box);
+          make_schatten(y1 + 1, x1 + 1, x2 - x1 + 1, y2 - y1 + 1, 2, 0, 8);
+        }
+      } else if (key != 0) {
+        hot_key(key, 1);
+      }
+      draw_box();
+    }
+  }
+
+  if (area_saved) rsto_window(x1, y1, area_x2, area_y2);
+  puttext(0, 0, 79, 24, whole_screen);
+  gotoxy(saved_x, saved_y);
+  return result;
+}
+
+namespace {
+
+int alert_line(const std::string& text, int bells, int wait, int style, int cursor) {
+  const int saved_x = wherex(), saved_y = wherey();
+  const int saved_set = gr_mode;
+  if (gr_mode != 1) change_graphic(1);
+  if (cursor == 0) cursoff();
+  const int filler = color_on ? 0xC7 : 0xF0;
+  const int text_attr = color_on ? 0x40 : 0x70;
+  int result = 0;
+  const std::vector<Cell> bottom = gettext(0, 24, 79, 24);
+  if (text.size() > 99) {
+    // Too long for the line: the notice that says so instead, until a key.
+    std::string m3 = get_message(3).substr(0, 99);
+    put_string_to_video_buffer(std::string(80, '*'), filler, 0, 24, 1, 81);
+    put_string_to_video_buffer("  " + m3 + " ", text_attr, std::max(0, (80 - static_cast<int>(m3.size())) / 2 - 1),
+                               24, 1, 200);
+    bell(1);
+    if (getkey() == key_esc) result = -1;
+    puttext(0, 24, 79, 24, bottom);
+  } else {
+    put_string_to_video_buffer(std::string(80, '*'), style == 4 ? text_attr : filler, 0, 24, 1, 81);
+    const int column = (80 - static_cast<int>(text.size())) / 2;  // 1-based
+    put_string_to_video_buffer("  " + text + " ", text_attr, std::max(0, column - 1), 24, 1, 200);
+    bell(bells);
+    if (wait > 0) delay_ms(wait * 100);
+    else if (wait == 0 && getkey() == key_esc) result = -1;
+    if (wait != -1) puttext(0, 24, 79, 24, bottom);
+  }
+  if (saved_set != 1) change_graphic(saved_set);
+  gotoxy(saved_x, saved_y);
+  if (cursor != 0) curson();
+  platform_flush();
+  return result;
+}
+
+}  // namespace
+
+int alertbox(int number, int bells, int /*row*/, int wait, int style, int cursor) {
+  return alert_line(get_message(number), bells, wait, style, cursor);
+}
+
+int alertbox2(const std::string& text, int bells, int /*row*/, int wait, int style) {
+  return alert_line(text, bells, wait, style, 0);
+}
+
+int show_dos_error() {
+  switch (errno) {
+    case ENOENT: critical_error(11, -1); break;
+    case EACCES:
+    case EPERM:
+    case EROFS: critical_error(27, -1); break;
+    case EXDEV: alertbox(27, 1, 18, 2, 1, 1); break;
+    default: alertbox(28, 1, 18, 2, 1, 1); break;
+  }
+  return 0;
+}

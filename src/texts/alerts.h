@@ -1,0 +1,20 @@
+// The error box with its texts from the error file, and the bottom-line alerts.
+#pragma once
+
+#include <string>
+#include <vector>
+
+extern int message_wait;   // display time of short alerts, tenths of a second
+extern int message_wait2;  // length of the timed error box, tenths of a second
+extern int vga_mono;
+
+int critical_error(int number, int help);
+int create_error_file_index();
+int alertbox(int number, int bells, int row, int wait, int style, int cursor);
+int alertbox2(const std::string& text, int bells, int row, int wait, int style);
+int show_dos_error();
+
+// The display lines of an error text as the box shows them (the entry cut at
+// "§§", split at '@', the title rule applied); `title` tells whether the
+// first line is a title. Exposed for tests.
+std::vector<std::string> error_display_lines(const std::string& entry, bool& title);
