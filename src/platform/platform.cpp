@@ -67,8 +67,13 @@ bool pump(int timeout_ms) {
   bool any = false;
   while (current->next_event(ev, any ? 0 : timeout_ms)) {
     any = true;
-    if (ev.kind == EventKind::key) pending_keys.push_back(ev.key);
-    else if (ev.kind == EventKind::mouse && mouse.present) take_mouse(ev.mouse);
+    if (ev.kind == EventKind::key) {
+      pending_keys.push_back(ev.key);
+    } else if (ev.kind == EventKind::mouse && mouse.present) {
+      take_mouse(ev.mouse);
+      // A button goes down or up: let the program see it before what follows.
+      if (!ev.mouse.motion && !ev.mouse.wheel) break;
+    }
   }
   return any;
 }
@@ -133,14 +138,12 @@ void mouse_hide() { --mouse.visible; }
 bool mouse_visible() { return mouse.present && mouse.visible > 0; }
 
 void mouse_position(int& column, int& line, int& buttons) {
-  pump(0);
   column = mouse.column;
   line = mouse.line;
   buttons = mouse.buttons;
 }
 
 int mouse_press_info(int button, int& column, int& line) {
-  pump(0);
   ButtonInfo& info = mouse.info[button_index(button)];
   column = info.press_column;
   line = info.press_line;
@@ -150,7 +153,6 @@ int mouse_press_info(int button, int& column, int& line) {
 }
 
 int mouse_release_info(int button, int& column, int& line) {
-  pump(0);
   ButtonInfo& info = mouse.info[button_index(button)];
   column = info.release_column;
   line = info.release_line;
@@ -169,7 +171,6 @@ void mouse_confine(int column1, int line1, int column2, int line2) {
 }
 
 int mouse_wheel_steps() {
-  pump(0);
   int w = mouse.wheel;
   mouse.wheel = 0;
   return w;

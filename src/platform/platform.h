@@ -98,7 +98,8 @@ uint8_t keyboard_shift_state();   // shift flags of the last key read
 // Waits up to timeout_ms for any input (key or mouse); true when some came.
 bool wait_input(int timeout_ms);
 
-// --- mouse (driver-like)
+// --- mouse (driver-like). The state below changes as input is taken in
+// (key_waiting, wait_input, read_key); asking does not take input.
 bool mouse_present();
 void mouse_set_present(bool present);
 void mouse_show();

@@ -28,6 +28,7 @@ void set_mouse_window(int first_column, int first_line, int last_column, int las
 void reset_mouse_window() { mouse_confine(0, 0, 79, 24); }
 
 int go_with_mouse2() {
+  key_waiting();  // takes in what the mouse did so far
   int column, line, buttons;
   mouse_position(column, line, buttons);
   const int b = (buttons & mouse_left ? 1 : 0) | (buttons & mouse_right ? 2 : 0);

@@ -80,7 +80,15 @@ void puttext(int x1, int y1, int x2, int y2, const std::vector<Cell>& cells) {
       if (k < cells.size() && c >= 0 && c < xmax && l >= 0 && l < ymax) screen_cells[l * xmax + c] = cells[k];
 }
 
-void show_window_error() { critical_error(172, -1); }
+void show_window_error() {
+  // The error box needs a window itself; a full stack must not report
+  // itself over and over.
+  static bool showing = false;
+  if (showing) return;
+  showing = true;
+  critical_error(172, -1);
+  showing = false;
+}
 
 int save_window(int x1, int y1, int x2, int y2) {
   if (!valid_rectangle(x1, y1, x2, y2) || win_counter >= 9) {

@@ -129,13 +129,17 @@ int create_error_file_index() {
     alertbox(16, make_bell, 18, message_wait, 1, 0);
     return -1;
   }
+  // The notice stands on the bottom line while the index is built; the line
+  // is given back afterwards as it was.
+  const std::vector<Cell> bottom = gettext(0, 24, 79, 24);
   base_line_message(1002);
+  platform_flush();
   FILE* in = file_open(error_file(), "rb", 0);
   FILE* out = file_open(index_file(), "wb", 0);
   if (!in || !out) {
     if (in) file_close(in, 0);
     if (out) file_close(out, 0);
-    show_bottom_line();
+    puttext(0, 24, 79, 24, bottom);
     return 0;  // without an index the texts are found by counting lines
   }
   auto write_record = [&](long offset) {
@@ -158,7 +162,7 @@ int create_error_file_index() {
   if (pending) write_record(position);  // a last line without a line end
   file_close(in, 0);
   if (file_close(out, 0) != 0) std::remove(host_path(index_file()).c_str());
-  show_bottom_line();
+  puttext(0, 24, 79, 24, bottom);
   return 0;
 }
 
@@ -188,7 +192,9 @@ int critical_error(int number, int help) {
 
   const std::vector<Cell> whole_screen = gettext(0, 0, 79, 24);
   const int area_x2 = x2 + 2, area_y2 = y2 + 1;
-  const bool area_saved = save_window(x1, y1, area_x2, area_y2) == 0;
+  // With the window stack full the box still comes up; the whole screen
+  // saved above gives everything back.
+  const bool area_saved = win_counter < 9 && save_window(x1, y1, area_x2, area_y2) == 0;
   const std::string headline = get_headline(35);
   const std::string number_text = "[" + std::to_string(number) + "]";
   const std::string ok_text = get_message(180), help_text = get_message(327);

@@ -28,6 +28,8 @@ TEST_F(Platform, MouseDriverCountsPressesAndReleases) {
   headless_push_mouse({10, 5, mouse_left, true, 0, false});
   headless_push_mouse({12, 6, mouse_left, false, 0, false});
   headless_push_mouse({40, 20, mouse_right, true, 0, false});
+  // Each button event is taken in on its own, in order.
+  while (headless.script_pos < headless.script.size()) wait_input(0);
   int column, line, buttons;
   mouse_position(column, line, buttons);
   EXPECT_EQ(column, 40);
@@ -41,6 +43,7 @@ TEST_F(Platform, MouseDriverCountsPressesAndReleases) {
   EXPECT_EQ(mouse_release_info(mouse_left, column, line), 0);  // counted once
   // A release that names no button lets go of all of them.
   headless_push_mouse({41, 20, 0, false, 0, false});
+  wait_input(0);
   mouse_position(column, line, buttons);
   EXPECT_EQ(buttons, 0);
   EXPECT_EQ(mouse_release_info(mouse_right, column, line), 1);
@@ -49,6 +52,7 @@ TEST_F(Platform, MouseDriverCountsPressesAndReleases) {
 TEST_F(Platform, MouseIsConfined) {
   mouse_confine(10, 5, 20, 8);
   headless_push_mouse({70, 22, mouse_left, true, 0, false});
+  wait_input(0);
   int column, line, buttons;
   mouse_position(column, line, buttons);
   EXPECT_EQ(column, 20);

@@ -1,0 +1,116 @@
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "dbase/dbase.h"
+#include "dbase/dbase_internal.h"
+
+int db_status = db_ok;
+int db_errno = 0;
+std::string db_error_detail;
+
+namespace {
+
+int max_open_files = 20;
+int open_files = 0;
+
+}  // namespace
+
+namespace dbase_internal {
+
+int fail(int code, int error_number, const std::string& detail) {
+  db_status = code;
+  db_errno = error_number;
+  db_error_detail = detail;
+  return code;
+}
+
+int succeed() {
+  db_status = db_ok;
+  db_errno = 0;
+  db_error_detail.clear();
+  return db_ok;
+}
+
+int write_fully(int fd, const void* data, std::size_t count, off_t offset) {
+  const char* p = static_cast<const char*>(data);
+  while (count > 0) {
+    ssize_t n = ::pwrite(fd, p, count, offset);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    // A write that takes nothing would loop for ever; the device is full.
+    if (n == 0) return ENOSPC;
+    p += n;
+    count -= static_cast<std::size_t>(n);
+    offset += n;
+  }
+  return 0;
+}
+
+int read_fully(int fd, void* data, std::size_t count, off_t offset) {
+  char* p = static_cast<char*>(data);
+  while (count > 0) {
+    ssize_t n = ::pread(fd, p, count, offset);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) return -1;
+    p += n;
+    count -= static_cast<std::size_t>(n);
+    offset += n;
+  }
+  return 0;
+}
+
+bool file_slot_free() { return open_files < max_open_files; }
+
+bool take_file_slot() {
+  if (open_files >= max_open_files) return false;
+  ++open_files;
+  return true;
+}
+
+void give_file_slot() {
+  if (open_files > 0) --open_files;
+}
+
+}  // namespace dbase_internal
+
+int db_init(int max_files) {
+  dbase_internal::close_all_dbf();
+  dbase_internal::close_all_ndx();
+  max_open_files = max_files > 0 ? max_files : 1;
+  open_files = 0;
+  return dbase_internal::succeed();
+}
+
+void db_exit() {
+  dbase_internal::close_all_dbf();
+  dbase_internal::close_all_ndx();
+  open_files = 0;
+}
+
+std::string db_errno_text(int error_number) {
+  switch (error_number) {
+    case 0: return "";
+    case ENOSPC: return "Datentr\x84ger voll";
+    case EDQUOT: return "Speicherkontingent ersch\x94pft";
+    case EROFS: return "Datentr\x84ger ist schreibgesch\x81tzt";
+    case EACCES:
+    case EPERM: return "Zugriff verweigert";
+    case ENOENT: return "Verzeichnis nicht gefunden";
+    case ENOTDIR: return "Pfad ist kein Verzeichnis";
+    case EISDIR: return "Name ist ein Verzeichnis";
+    case EIO: return "Ein-/Ausgabefehler";
+    case EFBIG: return "Datei zu gro\xE1";
+    case EMFILE:
+    case ENFILE: return "zu viele offene Dateien";
+    case ENAMETOOLONG: return "Dateiname zu lang";
+    case ETXTBSY:
+    case EBUSY: return "Datei ist in Benutzung";
+    default: return "Systemfehler " + std::to_string(error_number);
+  }
+}

@@ -1,0 +1,300 @@
+#include "dbase/ndx_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "common/host_path.h"
+#include "dbase/dbase.h"
+#include "dbase/dbase_internal.h"
+
+using namespace dbase_internal;
+
+namespace {
+
+constexpr std::size_t write_buffer_size = 1 << 20;
+
+struct ndx_state {
+  int fd = -1;
+  std::string name;
+  std::string expression;
+  bool numeric = false;
+  int key_length = 0;
+  std::string text_keys;  // character keys, key_length bytes each, in arrival order
+  std::vector<double> number_keys;
+  std::vector<uint32_t> recnos;
+
+  ndx_state() = default;
+  ndx_state(const ndx_state&) = delete;
+  ndx_state& operator=(const ndx_state&) = delete;
+  ~ndx_state() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+std::vector<std::unique_ptr<ndx_state>> ndx_files;
+
+ndx_state* lookup(int handle) {
+  if (handle < 0 || static_cast<std::size_t>(handle) >= ndx_files.size()) return nullptr;
+  return ndx_files[static_cast<std::size_t>(handle)].get();
+}
+
+int bad_handle() { return fail(db_err_handle, 0, "ung\x81ltige Dateinummer"); }
+
+void release(int handle) {
+  ndx_files[static_cast<std::size_t>(handle)].reset();
+  give_file_slot();
+}
+
+int entry_length(int key_length) { return (key_length + 3) / 4 * 4 + 8; }
+int keys_per_page(int key_length) { return (ndx_page_size - 4) / entry_length(key_length); }
+
+// Pages go out through one large buffer, in the order they are numbered.
+struct page_writer {
+  int fd;
+  std::string buffer;
+  off_t offset = 0;
+  int error = 0;
+
+  void add(const unsigned char* page) {
+    buffer.append(reinterpret_cast<const char*>(page), ndx_page_size);
+    if (buffer.size() >= write_buffer_size) flush();
+  }
+  void flush() {
+    if (error == 0 && !buffer.empty()) {
+      error = write_fully(fd, buffer.data(), buffer.size(), offset);
+      offset += static_cast<off_t>(buffer.size());
+    }
+    buffer.clear();
+  }
+};
+
+void make_header(const ndx_state& x, uint32_t root, uint32_t pages, unsigned char* page) {
+  std::memset(page, 0, ndx_page_size);
+  put_le32(page + 0, root);
+  put_le32(page + 4, pages);
+  put_le16(page + 12, static_cast<uint32_t>(x.key_length));
+  put_le16(page + 14, static_cast<uint32_t>(keys_per_page(x.key_length)));
+  put_le16(page + 16, x.numeric ? 1 : 0);
+  put_le16(page + 18, static_cast<uint32_t>(entry_length(x.key_length)));
+  std::memcpy(page + 24, x.expression.data(), x.expression.size());
+}
+
+// Splits `count` items into `groups` runs whose sizes differ by at most one.
+std::size_t group_size(std::size_t count, std::size_t groups, std::size_t g) {
+  return count / groups + (g < count % groups ? 1 : 0);
+}
+
+int write_tree(ndx_state& x) {
+  const std::size_t n = x.recnos.size();
+  const auto klen = static_cast<std::size_t>(x.key_length);
+  std::vector<uint32_t> order(n);
+  for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<uint32_t>(i);
+  if (x.numeric) {
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+      if (x.number_keys[a] != x.number_keys[b]) return x.number_keys[a] < x.number_keys[b];
+      return x.recnos[a] < x.recnos[b];
+    });
+  } else {
+    const char* keys = x.text_keys.data();
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+      int c = std::memcmp(keys + a * klen, keys + b * klen, klen);
+      if (c != 0) return c < 0;
+      return x.recnos[a] < x.recnos[b];
+    });
+  }
+
+  // Page counts per level first, so the header can go out first.
+  const std::size_t per_page = static_cast<std::size_t>(keys_per_page(x.key_length));
+  std::vector<std::size_t> level_pages;
+  level_pages.push_back(n == 0 ? 1 : (n + per_page - 1) / per_page);
+  while (level_pages.back() > 1) {
+    const std::size_t children = level_pages.back();
+    level_pages.push_back((children + per_page) / (per_page + 1));
+  }
+  std::size_t total = 1;
+  for (std::size_t p : level_pages) total += p;
+
+  page_writer out{x.fd, {}, 0, 0};
+  out.buffer.reserve(write_buffer_size + ndx_page_size);
+  unsigned char page[ndx_page_size];
+  make_header(x, static_cast<uint32_t>(total - 1), static_cast<uint32_t>(total), page);
+  out.add(page);
+
+  const std::size_t entry = static_cast<std::size_t>(entry_length(x.key_length));
+  auto put_key = [&](unsigned char* at, uint32_t item) {
+    if (x.numeric) {
+      put_le32(at, static_cast<uint32_t>(std::bit_cast<uint64_t>(x.number_keys[item]) & 0xFFFFFFFFu));
+      put_le32(at + 4, static_cast<uint32_t>(std::bit_cast<uint64_t>(x.number_keys[item]) >> 32));
+    } else {
+      std::memcpy(at, x.text_keys.data() + item * klen, klen);
+    }
+  };
+
+  // Leaves. `last_item` keeps, per page of the level just written, the item
+  // of its greatest key; `page_number` its page.
+  std::vector<uint32_t> last_item, page_number;
+  uint32_t next_page = 1;
+  std::size_t done = 0;
+  for (std::size_t g = 0; g < level_pages[0]; ++g) {
+    const std::size_t keys = n == 0 ? 0 : group_size(n, level_pages[0], g);
+    std::memset(page, 0, sizeof page);
+    put_le32(page, static_cast<uint32_t>(keys));
+    for (std::size_t k = 0; k < keys; ++k) {
+      unsigned char* e = page + 4 + k * entry;
+      const uint32_t item = order[done + k];
+      put_le32(e + 4, x.recnos[item]);
+      put_key(e + 8, item);
+    }
+    if (keys > 0) last_item.push_back(order[done + keys - 1]);
+    else last_item.push_back(0);
+    page_number.push_back(next_page++);
+    done += keys;
+    out.add(page);
+  }
+
+  // Levels above: each page takes a run of the pages below; all but the last
+  // of them get a key, the last only its page number.
+  for (std::size_t level = 1; level < level_pages.size(); ++level) {
+    std::vector<uint32_t> upper_last, upper_page;
+    const std::size_t children = page_number.size();
+    std::size_t child = 0;
+    for (std::size_t g = 0; g < level_pages[level]; ++g) {
+      const std::size_t count = group_size(children, level_pages[level], g);
+      std::memset(page, 0, sizeof page);
+      put_le32(page, static_cast<uint32_t>(count - 1));
+      for (std::size_t k = 0; k < count; ++k) {
+        unsigned char* e = page + 4 + k * entry;
+        put_le32(e, page_number[child + k]);
+        if (k + 1 < count) put_key(e + 8, last_item[child + k]);
+      }
+      upper_last.push_back(last_item[child + count - 1]);
+      upper_page.push_back(next_page++);
+      child += count;
+      out.add(page);
+    }
+    last_item.swap(upper_last);
+    page_number.swap(upper_page);
+  }
+  out.flush();
+  return out.error;
+}
+
+}  // namespace
+
+namespace dbase_internal {
+
+void close_all_ndx() {
+  for (std::size_t i = 0; i < ndx_files.size(); ++i)
+    if (ndx_files[i]) release(static_cast<int>(i));
+  ndx_files.clear();
+}
+
+}  // namespace dbase_internal
+
+int ndx_create(const std::string& name, const std::string& expression, char key_type, int key_length,
+               int& handle) {
+  handle = -1;
+  if (key_type == 'C') {
+    if (key_length < 1 || key_length > ndx_max_key_length)
+      return fail(db_err_key, 0,
+                  "Zeichenschl\x81ssel mit " + std::to_string(key_length) + " Zeichen (erlaubt 1 bis 100)");
+  } else if (key_type == 'N') {
+    if (key_length != 8) return fail(db_err_key, 0, "numerischer Schl\x81ssel nicht 8 Byte lang");
+  } else {
+    return fail(db_err_key, 0, std::string("Schl\x81sseltyp ") + key_type + " unbekannt");
+  }
+  if (expression.empty() || expression.size() > 100)
+    return fail(db_err_key, 0, "Schl\x81sselausdruck leer oder l\x84nger als 100 Zeichen");
+  if (!file_slot_free()) return fail(db_err_too_many_files, 0, "zu viele offene Dateien");
+
+  std::unique_ptr<ndx_state> x;
+  std::size_t slot = 0;
+  try {
+    x = std::make_unique<ndx_state>();
+    x->name = name;
+    x->expression = expression;
+    while (slot < ndx_files.size() && ndx_files[slot]) ++slot;
+    if (slot == ndx_files.size()) ndx_files.emplace_back();
+  } catch (const std::bad_alloc&) {
+    return fail(db_err_memory, 0, "nicht genug Speicher");
+  }
+  x->numeric = key_type == 'N';
+  x->key_length = key_length;
+  x->fd = ::open(host_path(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (x->fd < 0) {
+    const int err = errno;
+    return fail(db_err_create, err, name + ": " + db_errno_text(err));
+  }
+  // An empty index right away, so that a file that cannot be written shows now.
+  unsigned char pages[2 * ndx_page_size] = {};
+  make_header(*x, 1, 2, pages);
+  int err = write_fully(x->fd, pages, sizeof pages, 0);
+  if (err != 0) return fail(db_err_write, err, name + ": " + db_errno_text(err));
+  take_file_slot();
+  ndx_files[slot] = std::move(x);
+  handle = static_cast<int>(slot);
+  return succeed();
+}
+
+int ndx_add_key_text(int handle, std::string_view key, long recno) {
+  ndx_state* x = lookup(handle);
+  if (x == nullptr) return bad_handle();
+  if (x->numeric) return fail(db_err_key, 0, "Zeichenschl\x81ssel f\x81r numerischen Index");
+  if (recno < 1 || recno > 0xFFFFFFFFL) return fail(db_err_record, 0, "ung\x81ltige Satznummer");
+  const auto klen = static_cast<std::size_t>(x->key_length);
+  const std::size_t n = key.size() < klen ? key.size() : klen;
+  try {
+    x->text_keys.append(key.data(), n);
+    x->text_keys.append(klen - n, ' ');
+    x->recnos.push_back(static_cast<uint32_t>(recno));
+  } catch (const std::bad_alloc&) {
+    return fail(db_err_memory, 0, "nicht genug Speicher f\x81r den Index");
+  }
+  return succeed();
+}
+
+int ndx_add_key_double(int handle, double key, long recno) {
+  ndx_state* x = lookup(handle);
+  if (x == nullptr) return bad_handle();
+  if (!x->numeric) return fail(db_err_key, 0, "numerischer Schl\x81ssel f\x81r Zeichenindex");
+  if (recno < 1 || recno > 0xFFFFFFFFL) return fail(db_err_record, 0, "ung\x81ltige Satznummer");
+  if (!std::isfinite(key)) return fail(db_err_value, 0, "Schl\x81ssel ist keine Zahl");
+  try {
+    // -0 and 0 are one key.
+    x->number_keys.push_back(key == 0 ? 0.0 : key);
+    x->recnos.push_back(static_cast<uint32_t>(recno));
+  } catch (const std::bad_alloc&) {
+    return fail(db_err_memory, 0, "nicht genug Speicher f\x81r den Index");
+  }
+  return succeed();
+}
+
+int ndx_close(int handle) {
+  ndx_state* x = lookup(handle);
+  if (x == nullptr) return bad_handle();
+  int err = 0;
+  bool memory = false;
+  try {
+    err = write_tree(*x);
+  } catch (const std::bad_alloc&) {
+    memory = true;
+  }
+  const int fd = x->fd;
+  x->fd = -1;
+  const std::string name = x->name;
+  release(handle);
+  if (::close(fd) != 0 && err == 0) err = errno;
+  if (memory) return fail(db_err_memory, 0, "nicht genug Speicher f\x81r den Index");
+  if (err != 0) return fail(db_err_write, err, name + ": " + db_errno_text(err));
+  return succeed();
+}

@@ -1,0 +1,107 @@
+// KAVRO: one business chart from the chart data file that VOQ writes, in a
+// window until a key is pressed, or as a PNG file.
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "common/host_path.h"
+#include "console/console.h"
+#include "graphics/graphics.h"
+#include "kavro/chart.h"
+#include "platform/cp437.h"
+
+namespace {
+
+constexpr int max_file_name = 39;
+
+int show_notice() {
+  line_feed();
+  put_info_message();
+  line_feed();
+  return 1;
+}
+
+int refuse(const std::string& text) {
+  alertbox(text, 1, 15, 3, 1);
+  return 1;
+}
+
+bool parse_mode(const std::string& text, int& result) {
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+  if (i == text.size() || i + 6 < text.size()) return false;
+  for (std::size_t k = i; k < text.size(); ++k)
+    if (text[k] < '0' || text[k] > '9') return false;
+  const long value = std::stol(text);
+  if (value < -32768 || value > 32767) return false;
+  result = static_cast<int>(value);
+  return true;
+}
+
+bool is_png_switch(const std::string& arg) {
+  const std::string prefix = "/PNG:";
+  if (arg.size() <= prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(arg[i])) != prefix[i]) return false;
+  return true;
+}
+
+int graphics_error(int code) {
+  cprintf(" Graphics System Error: %s\n", grapherrormsg(code).c_str());
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  console_init();
+  change_graphic(1);
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if ((args.size() != 2 && args.size() != 3) || args[0] == "/?") return show_notice();
+  std::string png_file;
+  if (args.size() == 3) {
+    if (!is_png_switch(args[2])) return show_notice();
+    png_file = args[2].substr(5);
+  }
+  if (args[0].size() > max_file_name) return refuse("Dateiname zu lang (h\x94" "chstens 39 Zeichen) !");
+  if (!parse_mode(args[1], mode)) return refuse("Modus mu\xE1 eine ganze Zahl sein !");
+
+  const int read = read_chart_file(args[0]);
+  if (read == -1) return refuse("Datendatei nicht gefunden !");
+  if (read < 0) return refuse(chart_refusal);
+
+  registerbgidriver(EGA);
+  registerbgidriver(CGA);
+  registerbgidriver(HERCMONO);
+  registerbgifont(TRIPLEX_FONT);
+  set_graph_output(png_file.empty() ? GRAPH_WINDOW : GRAPH_IMAGE);
+  set_graph_window_title(cp437_to_utf8(headline1.empty() ? std::string("KAVRO") : headline1));
+  GraphDriver = DETECT;
+  initgraph(&GraphDriver, &GraphMode, "");
+  ErrorCode = graphresult();
+  if (ErrorCode != grOk) return graphics_error(ErrorCode);
+  MaxColors = getmaxcolor() + 1;
+  MaxX = getmaxx();
+  MaxY = getmaxy();
+
+  const long step = scale_values();
+  if (const int e = draw_frame(step); e != grOk) {
+    closegraph();
+    return graphics_error(e);
+  }
+  if (mode < 2 || mode == 5)
+    draw_bar_chart();
+  else
+    draw_line_chart();
+
+  if (!png_file.empty()) {
+    const int written = write_graph_png(host_path(png_file));
+    closegraph();
+    if (written != 0) return refuse("Bilddatei kann nicht geschrieben werden: " + png_file);
+    return 0;
+  }
+  graph_wait_key();
+  closegraph();
+  curson();
+  return 0;
+}

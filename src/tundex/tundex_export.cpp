@@ -1,0 +1,306 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <new>
+#include <string>
+
+#include "common/host_path.h"
+#include "console/console.h"
+#include "dbase/dbase.h"
+#include "dbase/dbase_numbers.h"
+#include "dbase/field_names.h"
+#include "dbase/ndx_file.h"
+#include "tundex/tundex.h"
+#include "voqdata/database_file.h"
+#include "voqdata/mask_format.h"
+#include "voqdata/voq_values.h"
+
+namespace {
+
+const char* const out_of_memory_text = "Nicht genug Speicher, um die Option auszuf\x81hren !";
+
+// The progress line on row 4: "Datensatz Nr.: <k> von <count>". A person
+// cannot read a number that changes more often than a few times a second,
+// so it is written at most every 100 ms, and its final value always.
+// Without a terminal only the final state of the line is written.
+struct progress_line {
+  long count = 0;
+  std::chrono::steady_clock::time_point last;
+  bool shown = false;
+};
+
+void progress_start(progress_line& p, long count) {
+  p.count = count;
+  p.last = std::chrono::steady_clock::now();
+  p.shown = false;
+  if (!console_is_terminal()) return;
+  gotoxy(1, 4);
+  cputs("Datensatz Nr.:       von ");
+  gotoxy(26, 4);
+  cprintf("%ld", count);
+}
+
+void progress_show(progress_line& p, long number) {
+  if (!console_is_terminal()) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (p.shown && now - p.last < std::chrono::milliseconds(100)) return;
+  p.last = now;
+  p.shown = true;
+  gotoxy(16, 4);
+  cprintf("%ld", number);
+}
+
+// The line as it stands at the end (or where the export stopped).
+void progress_final(progress_line& p, long number) {
+  if (console_is_terminal()) {
+    if (number > 0) {
+      gotoxy(16, 4);
+      cprintf("%ld", number);
+    }
+    return;
+  }
+  std::string line = "Datensatz Nr.:       von " + std::to_string(p.count);
+  if (number > 0) {
+    const std::string n = std::to_string(number);
+    line.replace(15, n.size(), n);
+  }
+  gotoxy(1, 4);
+  cputs(line);
+}
+
+void report(const std::string& text) {
+  bell(1);
+  cputs(text);
+  line_feed();
+}
+
+// The output files this run created, removed again when it fails, so that
+// no half-written file looks like a finished export.
+struct outputs {
+  std::string dbase_name, index_name;
+  bool dbase_created = false, index_created = false;
+};
+
+std::string remove_output(const std::string& name) {
+  const std::string path = host_path(name);
+  struct stat st;
+  // Only a plain file of ours goes; a device or a link stays where it is.
+  if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(path.c_str()) == 0)
+    return name + " wurde gel\x94scht.\n";
+  return name + " ist unvollst\x84ndig !\n";
+}
+
+// Closes what is open, removes what was made, reports; returns `exit_code`.
+int give_up(outputs& out, const std::string& headline, int exit_code) {
+  db_exit();
+  std::string text = "\n" + headline + " !\n";
+  if (out.dbase_created) text += remove_output(out.dbase_name);
+  if (out.index_created) text += remove_output(out.index_name);
+  report(text + "\n");
+  return exit_code;
+}
+
+int write_failure(outputs& out, const std::string& headline) { return give_up(out, headline, tundex_write_failed); }
+
+std::string number_field_text(const dbf_field& f) {
+  std::string s = "L\x84nge " + std::to_string(f.length);
+  if (f.decimals > 0) s += ", " + std::to_string(f.decimals) + " Nachkommastellen";
+  return s;
+}
+
+}  // namespace
+
+std::vector<export_field> build_export_fields(const voq_mask& mask) {
+  std::vector<std::string> names;
+  for (const voq_field& f : mask.fields) names.push_back(f.name);
+  const std::vector<std::string> dbase_names = make_dbase_field_names(names);
+
+  std::vector<export_field> fields;
+  std::size_t offset = 0;
+  for (std::size_t i = 0; i < mask.fields.size(); ++i) {
+    const voq_field& f = mask.fields[i];
+    export_field e;
+    e.voq_type = f.type;
+    e.offset = offset;
+    e.length = static_cast<std::size_t>(f.length);
+    e.dbase.name = dbase_names[i];
+    e.dbase.length = f.length & 0xFF;
+    e.dbase.decimals = 0;
+    switch (f.type) {
+      case field_whole_number: e.dbase.type = 'N'; break;
+      case field_decimal:
+      case field_money:
+        e.dbase.type = 'N';
+        e.dbase.decimals = 2;
+        break;
+      case field_yes_no:
+        e.dbase.type = 'L';
+        e.dbase.length = 1;
+        break;
+      case field_date:
+        e.dbase.type = 'D';
+        e.dbase.length = 8;
+        break;
+      default: e.dbase.type = 'C'; break;
+    }
+    fields.push_back(e);
+    offset += static_cast<std::size_t>(f.length);
+  }
+  return fields;
+}
+
+index_key index_key_for(const export_field& field0) {
+  index_key key;
+  key.expression = field0.dbase.name;
+  switch (field0.dbase.type) {
+    case 'N':
+    case 'D':
+      // dBASE keeps dates in an index as numbers (the Julian day).
+      key.type = 'N';
+      key.length = 8;
+      break;
+    case 'L':
+      // dBASE cannot index a logical field as such; this is the expression it accepts.
+      key.type = 'C';
+      key.length = 1;
+      key.expression = "IIF(" + field0.dbase.name + ",\"T\",\"F\")";
+      break;
+    default:
+      key.type = 'C';
+      key.length = field0.dbase.length;
+      break;
+  }
+  return key;
+}
+
+int export_database(const voq_mask& mask, const std::string& database_name, const std::string& dbase_name,
+                    const std::string& index_name) {
+  const std::vector<export_field> fields = build_export_fields(mask);
+  std::vector<dbf_field> dbase_fields;
+  for (const export_field& f : fields) dbase_fields.push_back(f.dbase);
+
+  voq_database database;
+  int error_number = 0;
+  switch (open_database_file(database_name, static_cast<std::size_t>(mask.record_length), database, error_number)) {
+    case database_ok: break;
+    case database_no_memory:
+      alertbox(out_of_memory_text, 1, 18, 1, 1);
+      return tundex_no_memory;
+    case database_too_short:
+      report("\nVOQ/VOQKASSE-Datendatei ist k\x81rzer, als ihre Satzanzahl angibt !\n\n");
+      return tundex_bad_input;
+    default:
+      report("\nVOQ/VOQKASSE-Datendatei kann nicht gelesen werden (" + db_errno_text(error_number) + ") !\n\n");
+      return tundex_bad_input;
+  }
+  const long count = database.record_count;
+
+  outputs out;
+  out.dbase_name = dbase_name;
+  out.index_name = index_name;
+  db_init(20);
+  if (dbf_create(dbase_name, dbase_fields) != db_ok) {
+    close_database_file(database);
+    if (db_status == db_err_field_list)
+      return write_failure(out, "Feldliste f\x81r DBASE III nicht zul\x84ssig: " + db_error_detail);
+    // A create that failed while writing may have left a file behind.
+    out.dbase_created = db_status != db_err_create;
+    return write_failure(out, "DBASE-Datei kann nicht angelegt werden: " + db_error_detail);
+  }
+  out.dbase_created = true;
+  int dbf = -1, ndx = -1;
+  if (dbf_open(dbase_name, dbf_read_write, dbf) != db_ok) {
+    close_database_file(database);
+    return write_failure(out, "DBASE-Datei kann nicht ge\x94" "ffnet werden: " + db_error_detail);
+  }
+  const bool with_index = !index_name.empty();
+  index_key key;
+  if (with_index) {
+    key = index_key_for(fields[0]);
+    if (ndx_create(index_name, key.expression, key.type, key.length, ndx) != db_ok) {
+      close_database_file(database);
+      out.index_created = db_status == db_err_write;
+      if (db_status == db_err_key) return write_failure(out, "Index nicht m\x94glich: " + db_error_detail);
+      return write_failure(out, "DBASE-Indexdatei kann nicht angelegt werden: " + db_error_detail);
+    }
+    out.index_created = true;
+  }
+
+  progress_line progress;
+  progress_start(progress, count);
+  std::string date;
+  for (long k = 0; k < count; ++k) {
+    progress_show(progress, k + 1);
+    std::string_view record;
+    if (read_database_record(database, k, record, error_number) != database_ok) {
+      progress_final(progress, k + 1);
+      close_database_file(database);
+      return give_up(out,
+                     "Fehler beim Lesen der VOQ/VOQKASSE-Datendatei (" +
+                         (error_number ? db_errno_text(error_number) : std::string("Datei zu kurz")) + ")",
+                     tundex_bad_input);
+    }
+    // Deleted records lack the end mark; they are passed over, but counted.
+    if (!record_is_valid(record)) continue;
+
+    dbf_blank_record(dbf);
+    for (std::size_t j = 0; j < fields.size(); ++j) {
+      const export_field& f = fields[j];
+      const std::string_view value = record_field_value(record, f.offset, f.length);
+      if (value.empty()) continue;
+      int result = db_ok;
+      switch (f.dbase.type) {
+        case 'N': result = dbf_put_double(dbf, static_cast<int>(j), voq_decimal_value(value)); break;
+        case 'L': result = dbf_put_text(dbf, static_cast<int>(j), voq_whole_number(value) > 0 ? "T" : "F"); break;
+        case 'D':
+          // A value that is no date stays blank rather than a date no reader accepts.
+          if (voq_date_to_dbase(value, date) == 1) result = dbf_put_text(dbf, static_cast<int>(j), date);
+          break;
+        default: result = dbf_put_text(dbf, static_cast<int>(j), value); break;
+      }
+      if (result != db_ok) {
+        progress_final(progress, k + 1);
+        close_database_file(database);
+        return write_failure(out, "Datensatz Nr. " + std::to_string(k + 1) + ": Wert \"" + std::string(value) +
+                                      "\" passt nicht in das DBASE-Feld " + f.dbase.name + " (" +
+                                      number_field_text(f.dbase) + ")");
+      }
+    }
+    long recno = 0;
+    if (dbf_append(dbf, recno) != db_ok) {
+      progress_final(progress, k + 1);
+      close_database_file(database);
+      return write_failure(out, "Fehler beim Schreiben: " + db_error_detail);
+    }
+    if (with_index) {
+      int result = db_ok;
+      std::string_view raw;
+      dbf_get_raw(dbf, 0, raw);
+      if (fields[0].dbase.type == 'L') {
+        result = ndx_add_key_text(ndx, raw == "T" || raw == "Y" ? "T" : "F", recno);
+      } else if (fields[0].dbase.type == 'D') {
+        result = ndx_add_key_double(ndx, dbase_date_valid(raw) ? static_cast<double>(dbase_julian_day(raw)) : 0.0,
+                                    recno);
+      } else if (key.type == 'N') {
+        double number = 0;
+        dbf_get_double(dbf, 0, number);
+        result = ndx_add_key_double(ndx, number, recno);
+      } else {
+        result = ndx_add_key_text(ndx, raw, recno);
+      }
+      if (result != db_ok) {
+        progress_final(progress, k + 1);
+        close_database_file(database);
+        return write_failure(out, "Index nicht m\x94glich: " + db_error_detail);
+      }
+    }
+  }
+  progress_final(progress, count);
+  close_database_file(database);
+
+  if (dbf_close(dbf) != db_ok) return write_failure(out, "Fehler beim Schreiben: " + db_error_detail);
+  if (with_index && ndx_close(ndx) != db_ok) return write_failure(out, "Fehler beim Schreiben: " + db_error_detail);
+  db_exit();
+  return tundex_done;
+}

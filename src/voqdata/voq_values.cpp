@@ -1,0 +1,94 @@
+#include "voqdata/voq_values.h"
+
+#include <charconv>
+#include <climits>
+#include <cstdlib>
+
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+int two_digits(std::string_view s, std::size_t at) { return (s[at] - '0') * 10 + (s[at + 1] - '0'); }
+
+bool leap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+}  // namespace
+
+double voq_decimal_value(std::string_view value) {
+  std::size_t i = 0;
+  while (i < value.size() && is_blank(value[i])) ++i;
+  bool negative = false;
+  if (i < value.size() && (value[i] == '+' || value[i] == '-')) negative = value[i++] == '-';
+  const std::size_t start = i;
+  std::size_t digits = 0;
+  while (i < value.size() && is_digit(value[i])) ++i, ++digits;
+  if (i < value.size() && value[i] == '.') {
+    ++i;
+    while (i < value.size() && is_digit(value[i])) ++i, ++digits;
+  }
+  if (digits == 0) return 0;
+  if (i < value.size() && (value[i] == 'e' || value[i] == 'E')) {
+    std::size_t j = i + 1;
+    if (j < value.size() && (value[j] == '+' || value[j] == '-')) ++j;
+    if (j < value.size() && is_digit(value[j])) {
+      while (j < value.size() && is_digit(value[j])) ++j;
+      i = j;
+    }
+  }
+  double v = 0;
+  auto r = std::from_chars(value.data() + start, value.data() + i, v, std::chars_format::general);
+  if (r.ec == std::errc::result_out_of_range)
+    v = std::strtod(std::string(value.substr(start, i - start)).c_str(), nullptr);
+  else if (r.ec != std::errc())
+    v = 0;
+  return negative ? -v : v;
+}
+
+long voq_whole_number(std::string_view value) {
+  std::size_t i = 0;
+  while (i < value.size() && is_blank(value[i])) ++i;
+  bool negative = false;
+  if (i < value.size() && (value[i] == '+' || value[i] == '-')) negative = value[i++] == '-';
+  long n = 0;
+  for (; i < value.size() && is_digit(value[i]); ++i) {
+    const int d = value[i] - '0';
+    if (n > (LONG_MAX - d) / 10) return negative ? LONG_MIN : LONG_MAX;
+    n = n * 10 + d;
+  }
+  return negative ? -n : n;
+}
+
+int voq_date_to_dbase(std::string_view value, std::string& yyyymmdd) {
+  yyyymmdd.clear();
+  bool any_digit = false;
+  for (char c : value)
+    if (is_digit(c)) any_digit = true;
+  if (!any_digit) return 0;
+  if (value.size() < 8) return -1;
+  for (std::size_t at : {0, 1, 3, 4, 6, 7})
+    if (!is_digit(value[at])) return -1;
+  const int day = two_digits(value, 0);
+  const int month = two_digits(value, 3);
+  int year = two_digits(value, 6);
+  if (value.size() >= 10 && is_digit(value[8]) && is_digit(value[9]))
+    year = year * 100 + two_digits(value, 8);
+  else
+    year += year >= 80 ? 1900 : 2000;
+
+  static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12 || day < 1) return -1;
+  if (day > days[month - 1] + (month == 2 && leap(year) ? 1 : 0)) return -1;
+  if (year < 1) return -1;
+  char buf[9];
+  buf[0] = static_cast<char>('0' + year / 1000);
+  buf[1] = static_cast<char>('0' + year / 100 % 10);
+  buf[2] = static_cast<char>('0' + year / 10 % 10);
+  buf[3] = static_cast<char>('0' + year % 10);
+  buf[4] = static_cast<char>('0' + month / 10);
+  buf[5] = static_cast<char>('0' + month % 10);
+  buf[6] = static_cast<char>('0' + day / 10);
+  buf[7] = static_cast<char>('0' + day % 10);
+  yyyymmdd.assign(buf, 8);
+  return 1;
+}
