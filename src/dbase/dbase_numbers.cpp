@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -62,28 +63,42 @@ bool parse_number_prefix(std::string_view text, double& value, std::size_t* used
   return true;
 }
 
-bool format_dbase_number(double value, int length, int decimals, std::string& out) {
-  out.clear();
-  if (!std::isfinite(value) || length < 1 || decimals < 0 || decimals > 30) return false;
-  const bool negative = value < 0;
-  const double magnitude = std::fabs(value);
+bool plain_decimal(std::string_view text) {
+  std::size_t i = 0, digits = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  while (i < text.size() && is_digit(text[i])) ++i, ++digits;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && is_digit(text[i])) ++i, ++digits;
+  }
+  return digits > 0 && i == text.size();
+}
+
+bool format_dbase_decimal(std::string_view number, int length, int decimals, char* out) {
+  if (length < 1 || decimals < 0 || decimals > 30 || !plain_decimal(number)) return false;
+  std::size_t i = 0;
+  bool negative = false;
+  if (number[0] == '+' || number[0] == '-') negative = number[i++] == '-';
+  std::size_t int_start = i;
+  while (i < number.size() && is_digit(number[i])) ++i;
+  std::size_t int_end = i;
+  std::string_view fraction;
+  if (i < number.size()) fraction = number.substr(i + 1);  // after the '.'
+  while (int_start < int_end && number[int_start] == '0') ++int_start;
   // No dBASE field holds more than 20 integer digits.
-  if (magnitude >= 1e20) return false;
+  if (int_end - int_start > 20) return false;
 
-  // Shortest fixed form that reads back as the same double: the digits as written.
-  char buf[400];
-  auto r = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed);
-  if (r.ec != std::errc()) return false;
-  std::string_view text(buf, static_cast<std::size_t>(r.ptr - buf));
-  const std::size_t point = text.find('.');
-  std::string integer(text.substr(0, point));
-  std::string fraction(point == std::string_view::npos ? std::string_view() : text.substr(point + 1));
-
-  bool round_up = fraction.size() > static_cast<std::size_t>(decimals) && fraction[decimals] >= '5';
-  fraction.resize(static_cast<std::size_t>(decimals), '0');
-  if (round_up) {
-    std::string digits = integer + fraction;
-    std::size_t k = digits.size();
+  // The digits of the result, one spare place in front for a carry.
+  char digits[64];
+  std::size_t n = 1;
+  digits[0] = '0';
+  for (std::size_t k = int_start; k < int_end; ++k) digits[n++] = number[k];
+  if (int_start == int_end) digits[n++] = '0';
+  const std::size_t int_digits = n - 1;
+  for (int k = 0; k < decimals; ++k)
+    digits[n++] = static_cast<std::size_t>(k) < fraction.size() ? fraction[static_cast<std::size_t>(k)] : '0';
+  if (fraction.size() > static_cast<std::size_t>(decimals) && fraction[static_cast<std::size_t>(decimals)] >= '5') {
+    std::size_t k = n;
     while (k > 0) {
       --k;
       if (digits[k] == '9') {
@@ -92,22 +107,46 @@ bool format_dbase_number(double value, int length, int decimals, std::string& ou
         ++digits[k];
         break;
       }
-      if (k == 0) digits.insert(digits.begin(), '1');
     }
-    integer = digits.substr(0, digits.size() - fraction.size());
-    fraction = digits.substr(digits.size() - fraction.size());
   }
+  // Drop the spare place unless the carry reached it.
+  std::size_t first = digits[0] == '0' ? 1 : 0;
+  std::size_t int_count = int_digits + (first == 0 ? 1 : 0);
+  while (int_count > 1 && digits[first] == '0') ++first, --int_count;
   bool zero = true;
-  for (char c : integer + fraction)
-    if (c != '0') zero = false;
+  for (std::size_t k = first; k < n; ++k)
+    if (digits[k] != '0') zero = false;
 
-  std::string number;
-  if (negative && !zero) number += '-';
-  number += integer;
-  if (decimals > 0) number += '.' + fraction;
-  if (number.size() > static_cast<std::size_t>(length)) return false;
-  out.assign(static_cast<std::size_t>(length) - number.size(), ' ');
-  out += number;
+  char text[72];
+  std::size_t t = 0;
+  if (negative && !zero) text[t++] = '-';
+  for (std::size_t k = 0; k < int_count; ++k) text[t++] = digits[first + k];
+  if (decimals > 0) {
+    text[t++] = '.';
+    for (std::size_t k = first + int_count; k < n; ++k) text[t++] = digits[k];
+  }
+  if (t > static_cast<std::size_t>(length)) return false;
+  const std::size_t pad = static_cast<std::size_t>(length) - t;
+  std::memset(out, ' ', pad);
+  std::memcpy(out + pad, text, t);
+  return true;
+}
+
+bool format_dbase_number(double value, int length, int decimals, char* out) {
+  if (!std::isfinite(value) || std::fabs(value) >= 1e20) return false;
+  // Shortest fixed form that reads back as the same double: the digits as written.
+  char buf[400];
+  auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+  if (r.ec != std::errc()) return false;
+  return format_dbase_decimal(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)), length, decimals, out);
+}
+
+bool format_dbase_number(double value, int length, int decimals, std::string& out) {
+  out.clear();
+  if (length < 1 || length > 64) return false;
+  char buf[64];
+  if (!format_dbase_number(value, length, decimals, buf)) return false;
+  out.assign(buf, static_cast<std::size_t>(length));
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <new>
@@ -27,7 +28,7 @@ constexpr unsigned char header_end = 0x0D;
 constexpr unsigned char file_end = 0x1A;
 constexpr unsigned char language_cp437 = 0x01;
 // Appended records are collected up to this size before they are written.
-constexpr std::size_t append_buffer_size = 1 << 20;
+constexpr std::size_t append_buffer_size = 256 * 1024;
 
 struct dbf_state {
   int fd = -1;
@@ -382,43 +383,48 @@ int dbf_put_text(int handle, int field, std::string_view text) {
   char* slot = f->record.data() + f->offsets[static_cast<std::size_t>(field)];
   const auto length = static_cast<std::size_t>(info.length);
 
+  if (info.type == 'C') {
+    // Text is cut to the field, as dBASE's REPLACE does.
+    const std::size_t n = text.size() < length ? text.size() : length;
+    std::memcpy(slot, text.data(), n);
+    std::memset(slot + n, ' ', length - n);
+    return succeed();
+  }
+
   std::string_view trimmed = text;
   while (!trimmed.empty() && trimmed.front() == ' ') trimmed.remove_prefix(1);
   while (!trimmed.empty() && trimmed.back() == ' ') trimmed.remove_suffix(1);
   auto refuse = [&]() {
     return fail(db_err_value, 0, "Wert \"" + std::string(text) + "\" passt nicht in Feld " + info.name);
   };
-
+  if (trimmed.empty()) {
+    std::memset(slot, ' ', length);
+    return succeed();
+  }
   switch (info.type) {
     case 'N': {
-      if (trimmed.empty()) break;
+      // Decimal text is rounded on its own digits; only other forms go through a double.
+      if (plain_decimal(trimmed)) {
+        if (!format_dbase_decimal(trimmed, info.length, info.decimals, slot)) return refuse();
+        return succeed();
+      }
       double value = 0;
       std::size_t used = 0;
       if (!parse_number_prefix(trimmed, value, &used) || used != trimmed.size()) return refuse();
       return dbf_put_double(handle, field, value);
     }
     case 'D':
-      if (trimmed.empty()) break;
       if (!dbase_date_valid(trimmed)) return refuse();
-      std::copy(trimmed.begin(), trimmed.end(), slot);
+      std::memcpy(slot, trimmed.data(), 8);
       return succeed();
     case 'L': {
-      char c = trimmed.empty() ? ' ' : ascii_upper(trimmed[0]);
-      if (trimmed.size() > 1 || (c != 'T' && c != 'F' && c != 'Y' && c != 'N' && c != '?' && c != ' '))
-        return refuse();
+      const char c = ascii_upper(trimmed[0]);
+      if (trimmed.size() > 1 || (c != 'T' && c != 'F' && c != 'Y' && c != 'N' && c != '?')) return refuse();
       *slot = c;
       return succeed();
     }
-    default: {
-      // Text is cut to the field, as dBASE's REPLACE does.
-      const std::size_t n = text.size() < length ? text.size() : length;
-      std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(n), slot);
-      std::fill(slot + n, slot + length, ' ');
-      return succeed();
-    }
+    default: return refuse();
   }
-  std::fill(slot, slot + length, ' ');
-  return succeed();
 }
 
 int dbf_put_double(int handle, int field, double value) {
@@ -426,11 +432,9 @@ int dbf_put_double(int handle, int field, double value) {
   if (f == nullptr) return db_status;
   const dbf_field& info = f->fields[static_cast<std::size_t>(field)];
   char* slot = f->record.data() + f->offsets[static_cast<std::size_t>(field)];
-  std::string text;
   if (info.type == 'N') {
-    if (!format_dbase_number(value, info.length, info.decimals, text))
+    if (!format_dbase_number(value, info.length, info.decimals, slot))
       return fail(db_err_value, 0, "Zahl passt nicht in Feld " + info.name);
-    std::copy(text.begin(), text.end(), slot);
     return succeed();
   }
   if (info.type == 'C') {

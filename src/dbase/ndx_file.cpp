@@ -21,7 +21,7 @@ using namespace dbase_internal;
 
 namespace {
 
-constexpr std::size_t write_buffer_size = 1 << 20;
+constexpr std::size_t write_buffer_size = 256 * 1024;
 
 struct ndx_state {
   int fd = -1;

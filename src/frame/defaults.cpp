@@ -144,6 +144,23 @@ int read_formgen_defaults() {
 }
 
 namespace {
+// The host's available memory (MemAvailable), in kilobytes.
+long long available_memory_kb() {
+  FILE* f = std::fopen("/proc/meminfo", "r");
+  long long kb = 0;
+  if (f) {
+    char line[256];
+    while (std::fgets(line, sizeof line, f))
+      if (std::sscanf(line, "MemAvailable: %lld kB", &kb) == 1) break;
+    std::fclose(f);
+  }
+  if (kb == 0) {
+    struct sysinfo si{};
+    if (sysinfo(&si) == 0) kb = static_cast<long long>(si.freeram) * si.mem_unit / 1024;
+  }
+  return kb;
+}
+
 std::string two_digits(int v) {
   char buf[8];
   std::snprintf(buf, sizeof buf, "%02d", v % 100);
@@ -182,23 +199,24 @@ void show_info() {
   int c = colon == std::string::npos ? 32 : static_cast<int>(colon) + 13;
   if (c > 50 || c < 20) c = 32;
 
-  auto right_aligned = [&](int line1, long kilobytes) {
+  auto right_aligned = [&](int line1, long long kilobytes) {
+    // Today's sizes need more digits than the column was made for: larger
+    // units, and never over the label.
     std::string text = std::to_string(kilobytes) + " kB";
+    if (kilobytes >= 100000) text = std::to_string(kilobytes / 1024) + " MB";
+    if (kilobytes / 1024 >= 100000) text = std::to_string(kilobytes / (1024 * 1024)) + " GB";
     const int end = c + 4;  // the text ends before this 1-based column
-    gotoxy(std::max(1, end - static_cast<int>(text.size())), line1);
+    gotoxy(std::max(c, end - static_cast<int>(text.size())), line1);
     put_string_with_attr(text, value_attr, 80);
   };
-  struct sysinfo si{};
-  long free_kb = 0;
-  if (sysinfo(&si) == 0) free_kb = static_cast<long>(si.freeram * si.mem_unit / 1024 + 1);
-  right_aligned(8, free_kb);
+  right_aligned(8, available_memory_kb() + 1);
   gotoxy(c, 9);
   put_string_with_attr(system_defaults[30] ? " 384 kB" : "   0 kB", value_attr, 80);
   gotoxy(c, 10);
   put_string_with_attr(system_defaults[31] ? " 384 kB" : "   0 kB", value_attr, 80);
   struct statvfs fs{};
-  long disk_kb = 0;
-  if (statvfs(".", &fs) == 0) disk_kb = static_cast<long>(fs.f_bavail * fs.f_frsize / 1024);
+  long long disk_kb = 0;
+  if (statvfs(".", &fs) == 0) disk_kb = static_cast<long long>(fs.f_bavail) * fs.f_frsize / 1024;
   right_aligned(11, disk_kb);
   gotoxy(c, 13);
   put_string_with_attr(program_version, value_attr, 80);

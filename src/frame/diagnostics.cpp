@@ -64,7 +64,7 @@ void error_stop(int code) {
   }
   std::string text = fatal_text(code);
   text += "Programmabbruch !\n\n";
-  const std::string utf8 = cp437_to_utf8(text);
+  const std::string utf8 = cp437_text_to_utf8(text);
   std::fputs(utf8.c_str(), stdout);
   std::fflush(stdout);
   std::exit(5);

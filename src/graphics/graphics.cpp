@@ -263,7 +263,8 @@ int getpixel(int x, int y) {
 }
 
 void setlinestyle(int linestyle, unsigned upattern, int thickness) {
-  if (linestyle < SOLID_LINE || linestyle > USERBIT_LINE || (thickness != NORM_WIDTH && thickness != THICK_WIDTH)) {
+  if (linestyle < SOLID_LINE || linestyle > USERBIT_LINE ||
+      (thickness != NORM_WIDTH && thickness != THICK_WIDTH)) {
     fail(grError);
     return;
   }

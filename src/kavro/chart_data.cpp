@@ -105,7 +105,9 @@ int refuse(const std::string& reason) {
   return -2;
 }
 
-int too_long(int line_number) { return refuse("Datendatei: Zeile " + std::to_string(line_number) + " ist zu lang !"); }
+int too_long(int line_number) {
+  return refuse("Datendatei: Zeile " + std::to_string(line_number) + " ist zu lang !");
+}
 
 }  // namespace
 
@@ -138,7 +140,8 @@ int read_chart_file(const std::string& name) {
       if (line.size() > chart_count_length) return too_long(in.line_number);
       if (!parse_count(line, count)) count = 0;
     }
-    if (count < 1 || count > chart_max_bars) return refuse("Datendatei: Anzahl der Balken mu\xE1 1 bis 40 sein !");
+    if (count < 1 || count > chart_max_bars)
+      return refuse("Datendatei: Anzahl der Balken mu\xE1 1 bis 40 sein !");
     max_bars = count;
 
     for (int i = 0; i < max_bars && in.next(line); ++i) {
@@ -156,7 +159,9 @@ int read_chart_file(const std::string& name) {
       // Only the drawn values need to fit the value axis.
       if (values_readed < max_bars && (value > chart_value_limit || value < -chart_value_limit))
         return refuse("Datendatei: Wert in Zeile " + std::to_string(in.line_number) +
-                      " au\xE1" "erhalb von \xF1" "10.000.000 !");
+                      " au\xE1"
+                      "erhalb von \xF1"
+                      "10.000.000 !");
       const auto k = static_cast<std::size_t>(values_readed);
       values[k] = static_cast<float>(value);
       text_values[k] = line;

@@ -63,7 +63,10 @@ int main(int argc, char** argv) {
     if (!is_png_switch(args[2])) return show_notice();
     png_file = args[2].substr(5);
   }
-  if (args[0].size() > max_file_name) return refuse("Dateiname zu lang (h\x94" "chstens 39 Zeichen) !");
+  if (args[0].size() > max_file_name)
+    return refuse(
+        "Dateiname zu lang (h\x94"
+        "chstens 39 Zeichen) !");
   if (!parse_mode(args[1], mode)) return refuse("Modus mu\xE1 eine ganze Zahl sein !");
 
   const int read = read_chart_file(args[0]);

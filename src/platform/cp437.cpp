@@ -85,3 +85,13 @@ std::string cp437_to_utf8(const std::string& text) {
   for (unsigned char c : text) append_utf8(out, cp437_table[c]);
   return out;
 }
+
+std::string cp437_text_to_utf8(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() * 2);
+  for (unsigned char c : text) {
+    if (c == '\n' || c == '\r' || c == '\t') out += static_cast<char>(c);
+    else append_utf8(out, cp437_table[c]);
+  }
+  return out;
+}

@@ -11,5 +11,8 @@ char32_t cp437_to_unicode(uint8_t code);
 int unicode_to_cp437(char32_t ch);
 // UTF-8 encoding of a CP437 string, for output to a terminal or an image.
 std::string cp437_to_utf8(const std::string& text);
+// The same for text printed as lines: tab, line feed and carriage return
+// stay control characters instead of becoming their glyphs.
+std::string cp437_text_to_utf8(const std::string& text);
 // Appends the UTF-8 encoding of one code point.
 void append_utf8(std::string& out, char32_t ch);

@@ -204,7 +204,7 @@ int show_help_index() {
 
 int show_help() {
   const bool terminal = isatty(STDOUT_FILENO) && isatty(STDIN_FILENO);
-  auto print = [](const std::string& cp437) { std::fputs(cp437_to_utf8(cp437).c_str(), stdout); };
+  auto print = [](const std::string& cp437) { std::fputs(cp437_text_to_utf8(cp437).c_str(), stdout); };
   auto heading = [&] {
     if (terminal) std::fputs("\033[2J\033[H\033[1;97m", stdout);
     print("OLBRIX - Formulargenerator f\x81r VOQ\n");

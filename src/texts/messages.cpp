@@ -127,9 +127,11 @@ void init_headlines() {
   const std::string file = path + hlines;
   FILE* f = existfile(file) ? file_open(file, "r", 0) : nullptr;
   if (!f) {
-    alertbox(0, make_bell, 18, 0, 1, 0);
+    alertbox(0, make_bell, 18, message_wait, 1, 0);
     curson();
     platform_close();
+    // The alert has no text of its own; say in words why the program ends.
+    std::fprintf(stderr, "Titeldatei %s nicht gefunden !\n", (message_path + hlines).c_str());
     std::exit(1);
   }
   for (auto& h : window_headline) h.clear();

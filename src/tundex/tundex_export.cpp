@@ -231,7 +231,7 @@ int export_database(const voq_mask& mask, const std::string& database_name, cons
   progress_start(progress, count);
   std::string date;
   for (long k = 0; k < count; ++k) {
-    progress_show(progress, k + 1);
+    if ((k & 0xFF) == 0) progress_show(progress, k + 1);
     std::string_view record;
     if (read_database_record(database, k, record, error_number) != database_ok) {
       progress_final(progress, k + 1);
@@ -251,7 +251,12 @@ int export_database(const voq_mask& mask, const std::string& database_name, cons
       if (value.empty()) continue;
       int result = db_ok;
       switch (f.dbase.type) {
-        case 'N': result = dbf_put_double(dbf, static_cast<int>(j), voq_decimal_value(value)); break;
+        case 'N': {
+          // The number's own digits, so that nothing is lost on the way through a double.
+          const std::string_view number = voq_decimal_text(value);
+          result = dbf_put_text(dbf, static_cast<int>(j), number.empty() ? std::string_view("0") : number);
+          break;
+        }
         case 'L': result = dbf_put_text(dbf, static_cast<int>(j), voq_whole_number(value) > 0 ? "T" : "F"); break;
         case 'D':
           // A value that is no date stays blank rather than a date no reader accepts.

@@ -14,8 +14,9 @@
 
 namespace {
 
-// About a megabyte of records per read.
-constexpr std::size_t chunk_bytes = 1 << 20;
+// Records per read: large enough to keep the calls few, small enough that
+// the buffer is not a cost of its own.
+constexpr std::size_t chunk_bytes = 256 * 1024;
 
 // 0, the errno of a failed read, or -1 when the file ends first.
 int read_at(int fd, char* data, std::size_t count, off_t offset) {
@@ -70,7 +71,8 @@ int open_database_file(const std::string& name, std::size_t record_length, voq_d
   db.fd = fd;
   const std::size_t per_chunk = record_length >= chunk_bytes ? 1 : chunk_bytes / record_length;
   try {
-    db.chunk.assign(per_chunk * record_length, '\0');
+    db.chunk.reset(new char[per_chunk * record_length]);
+    db.chunk_capacity = static_cast<long>(per_chunk);
   } catch (const std::bad_alloc&) {
     ::close(fd);
     db.record_count = 0;
@@ -86,11 +88,10 @@ int read_database_record(voq_database& db, long k, std::string_view& record, int
   record = {};
   if (db.fd < 0 || k < 0 || k >= db.record_count) return database_read_error;
   if (k < db.chunk_first || k >= db.chunk_first + db.chunk_records) {
-    const long per_chunk = static_cast<long>(db.chunk.size() / db.record_length);
-    const long records = std::min(per_chunk, db.record_count - k);
+    const long records = std::min(db.chunk_capacity, db.record_count - k);
     db.chunk_first = k;
     db.chunk_records = 0;
-    int err = read_at(db.fd, db.chunk.data(), static_cast<std::size_t>(records) * db.record_length,
+    int err = read_at(db.fd, db.chunk.get(), static_cast<std::size_t>(records) * db.record_length,
                       2 + static_cast<off_t>(k) * static_cast<off_t>(db.record_length));
     if (err != 0) {
       error_number = err > 0 ? err : 0;
@@ -98,7 +99,7 @@ int read_database_record(voq_database& db, long k, std::string_view& record, int
     }
     db.chunk_records = records;
   }
-  record = std::string_view(db.chunk.data() + static_cast<std::size_t>(k - db.chunk_first) * db.record_length,
+  record = std::string_view(db.chunk.get() + static_cast<std::size_t>(k - db.chunk_first) * db.record_length,
                             db.record_length);
   return database_ok;
 }
@@ -107,8 +108,8 @@ void close_database_file(voq_database& db) {
   if (db.fd >= 0) ::close(db.fd);
   db.fd = -1;
   db.record_count = 0;
-  db.chunk.clear();
-  db.chunk.shrink_to_fit();
+  db.chunk.reset();
+  db.chunk_capacity = 0;
   db.chunk_first = 0;
   db.chunk_records = 0;
 }

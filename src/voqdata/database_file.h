@@ -1,17 +1,18 @@
 // The VOQ database file (DBASE<n>.DAT): a 16-bit little-endian record count,
 // then the records of the mask's record length, each ending with 0xDB.
-// Records are read in large pieces from the start of the file on.
+// Records are read in pieces of about 256 KB.
 #pragma once
 
 #include <string>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 struct voq_database {
   int fd = -1;
   long record_count = 0;
   std::size_t record_length = 0;
-  std::vector<char> chunk;  // whole records from chunk_first on
+  std::unique_ptr<char[]> chunk;  // whole records from chunk_first on
+  long chunk_capacity = 0;        // records it holds
   long chunk_first = 0;
   long chunk_records = 0;
 };

@@ -15,19 +15,19 @@ bool leap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
 }  // namespace
 
-double voq_decimal_value(std::string_view value) {
+std::string_view voq_decimal_text(std::string_view value) {
   std::size_t i = 0;
   while (i < value.size() && is_blank(value[i])) ++i;
-  bool negative = false;
-  if (i < value.size() && (value[i] == '+' || value[i] == '-')) negative = value[i++] == '-';
   const std::size_t start = i;
+  if (i < value.size() && (value[i] == '+' || value[i] == '-')) ++i;
   std::size_t digits = 0;
   while (i < value.size() && is_digit(value[i])) ++i, ++digits;
   if (i < value.size() && value[i] == '.') {
     ++i;
     while (i < value.size() && is_digit(value[i])) ++i, ++digits;
   }
-  if (digits == 0) return 0;
+  if (digits == 0) return {};
+  // An exponent counts only when a digit follows it, as the C library reads it.
   if (i < value.size() && (value[i] == 'e' || value[i] == 'E')) {
     std::size_t j = i + 1;
     if (j < value.size() && (value[j] == '+' || value[j] == '-')) ++j;
@@ -36,10 +36,21 @@ double voq_decimal_value(std::string_view value) {
       i = j;
     }
   }
+  return value.substr(start, i - start);
+}
+
+double voq_decimal_value(std::string_view value) {
+  std::string_view text = voq_decimal_text(value);
+  if (text.empty()) return 0;
+  bool negative = false;
+  if (text[0] == '+' || text[0] == '-') {
+    negative = text[0] == '-';
+    text.remove_prefix(1);
+  }
   double v = 0;
-  auto r = std::from_chars(value.data() + start, value.data() + i, v, std::chars_format::general);
+  auto r = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
   if (r.ec == std::errc::result_out_of_range)
-    v = std::strtod(std::string(value.substr(start, i - start)).c_str(), nullptr);
+    v = std::strtod(std::string(text).c_str(), nullptr);
   else if (r.ec != std::errc())
     v = 0;
   return negative ? -v : v;

@@ -10,6 +10,10 @@
 // cannot continue it. 0 when there is none.
 double voq_decimal_value(std::string_view value);
 
+// The text of that number within the value (sign, digits, point,
+// exponent; no blanks), empty when there is none.
+std::string_view voq_decimal_text(std::string_view value);
+
 // A whole number the same way (atol); clamped to the range of long.
 long voq_whole_number(std::string_view value);
 

@@ -4,7 +4,7 @@ programs use arrives with its PC key value, mouse reports arrive as cells
 and buttons, a drawn screen shows the right glyphs and colours, and the
 terminal is given back clean.
 
-Usage: tmux_terminal_test.py KEYECHO SCREENDEMO OLBRIX
+Usage: tmux_terminal_test.py KEYECHO SCREENDEMO
 """
 import os
 import re
@@ -14,7 +14,7 @@ import sys
 import tempfile
 import time
 
-KEYECHO, SCREENDEMO, OLBRIX = sys.argv[1:4]
+KEYECHO, SCREENDEMO = sys.argv[1:3]
 failures = []
 
 
@@ -279,23 +279,6 @@ def screen_test(workdir):
         t.kill()
 
 
-def olbrix_test(workdir):
-    # The start screen comes up in tmux and Esc ends the program.
-    t = Tmux(workdir, f"sh -c '{OLBRIX}; echo EXIT=$?; sleep 5'")
-    try:
-        if not wait_for(lambda: "OLBRIX" in t.capture(), 5.0):
-            fail("olbrix start screen not shown")
-            return
-        t.keys("Escape")
-        if not wait_for(lambda: "EXIT=0" in t.capture(), 5.0):
-            fail("olbrix did not end with 0 on Esc: " + t.capture())
-        flags = t.display("#{alternate_on} #{mouse_any_flag} #{keypad_flag} #{cursor_flag}")
-        if flags != "0 0 0 1":
-            fail(f"terminal not restored after olbrix: {flags}")
-    finally:
-        t.kill()
-
-
 def signal_test(workdir):
     # SIGTERM while the screen is up: the terminal is given back all the same.
     log = os.path.join(workdir, "sig.log")
@@ -318,7 +301,7 @@ def main():
     if shutil.which("tmux") is None:
         print("tmux is missing")
         return 1
-    for test in (key_test, screen_test, olbrix_test, signal_test):
+    for test in (key_test, screen_test, signal_test):
         with tempfile.TemporaryDirectory() as d:
             test(d)
     print(f"{len(failures)} checks failed" if failures else "all terminal checks passed")

@@ -30,7 +30,9 @@ class Graphics : public ::testing::Test {
   void TearDown() override { closegraph(); }
 
   // Screen pixel, whatever the view port.
-  static int screen(int x, int y) { return graph_framebuffer()[static_cast<std::size_t>(y) * graph_width + x]; }
+  static int screen(int x, int y) {
+    return graph_framebuffer()[static_cast<std::size_t>(y) * graph_width + x];
+  }
   static int count_color(int c, int x0, int y0, int x1, int y1) {
     int n = 0;
     for (int y = y0; y <= y1; ++y)
@@ -70,8 +72,8 @@ TEST_F(Graphics, ViewPortMovesTheOriginAndClipsWhenAsked) {
 
 TEST_F(Graphics, BadViewPortIsAnErrorAndKeepsTheOldOne) {
   setviewport(10, 10, 20, 20, 1);
-  const std::vector<std::array<int, 4>> bad = {
-      {-1, 0, 10, 10}, {0, -1, 10, 10}, {0, 0, 640, 10}, {0, 0, 10, 480}, {20, 0, 10, 10}, {0, 20, 10, 10}};
+  const std::vector<std::array<int, 4>> bad = {{-1, 0, 10, 10}, {0, -1, 10, 10}, {0, 0, 640, 10},
+                                               {0, 0, 10, 480}, {20, 0, 10, 10}, {0, 20, 10, 10}};
   for (const auto& v : bad) {
     setviewport(v[0], v[1], v[2], v[3], 1);
     EXPECT_EQ(graphresult(), grError) << v[0] << "," << v[1] << "," << v[2] << "," << v[3];
@@ -148,7 +150,8 @@ TEST_F(Graphics, ThreeDimensionalBarHasDepthAtFortyFiveDegreesAndTop) {
   bar3d(100, 200, 160, 300, 15, 1);
   // Front face filled and outlined.
   EXPECT_EQ(screen(130, 250), GREEN);
-  for (auto [x, y] : std::vector<std::pair<int, int>>{{100, 200}, {160, 200}, {100, 300}, {160, 300}, {130, 200}})
+  for (auto [x, y] :
+       std::vector<std::pair<int, int>>{{100, 200}, {160, 200}, {100, 300}, {160, 300}, {130, 200}})
     EXPECT_EQ(screen(x, y), WHITE) << x << "," << y;
   // Depth: the back edges 15 to the right and 15 up, joined at 45 degrees.
   for (int k = 0; k <= 15; ++k) {
@@ -156,9 +159,9 @@ TEST_F(Graphics, ThreeDimensionalBarHasDepthAtFortyFiveDegreesAndTop) {
     EXPECT_EQ(screen(160 + k, 200 - k), WHITE) << k;  // top right
     EXPECT_EQ(screen(160 + k, 300 - k), WHITE) << k;  // bottom right
   }
-  EXPECT_EQ(count_color(WHITE, 116, 185, 174, 185), 59);  // back top edge
+  EXPECT_EQ(count_color(WHITE, 116, 185, 174, 185), 59);   // back top edge
   EXPECT_EQ(count_color(WHITE, 175, 186, 175, 285), 100);  // back right edge
-  EXPECT_EQ(screen(168, 250), BLACK);                       // the side is not filled
+  EXPECT_EQ(screen(168, 250), BLACK);                      // the side is not filled
 
   cleardevice();
   bar3d(100, 200, 160, 300, 15, 0);
@@ -202,7 +205,7 @@ TEST_F(Graphics, JustificationPlacesTheTextBox) {
     int left, top;  // of the 16 x 8 box of a two-character text at (100, 100)
   };
   const std::vector<just_case> cases = {
-      {LEFT_TEXT, TOP_TEXT, 100, 100},    {CENTER_TEXT, TOP_TEXT, 92, 100},   {RIGHT_TEXT, TOP_TEXT, 85, 100},
+      {LEFT_TEXT, TOP_TEXT, 100, 100},    {CENTER_TEXT, TOP_TEXT, 92, 100},  {RIGHT_TEXT, TOP_TEXT, 85, 100},
       {CENTER_TEXT, CENTER_TEXT, 92, 96}, {LEFT_TEXT, BOTTOM_TEXT, 100, 93},
   };
   for (const auto& c : cases) {
@@ -238,7 +241,8 @@ TEST_F(Graphics, TriplexFontNeedsRegisteringAndComposesUmlauts) {
   // Sizes scale the strokes.
   settextstyle(TRIPLEX_FONT, HORIZ_DIR, 8);
   EXPECT_NEAR(textheight("H"), h * 5 / 2, 1);
-  EXPECT_NEAR(textwidth("Monat"), textwidth("M") + textwidth("o") + textwidth("n") + textwidth("a") + textwidth("t"), 3);
+  EXPECT_NEAR(textwidth("Monat"),
+              textwidth("M") + textwidth("o") + textwidth("n") + textwidth("a") + textwidth("t"), 3);
   settextstyle(TRIPLEX_FONT, HORIZ_DIR, 4);
 
   // The capital sits at the top of the box.
@@ -269,10 +273,14 @@ TEST_F(Graphics, DefaultPaletteIsTheEgaOne) {
     int color;
     std::array<uint8_t, 3> rgb;
   };
-  const std::vector<rgb_case> cases = {{BLACK, {0, 0, 0}},          {BLUE, {0, 0, 0xAA}},
-                                       {BROWN, {0xAA, 0x55, 0}},    {LIGHTGRAY, {0xAA, 0xAA, 0xAA}},
-                                       {DARKGRAY, {0x55, 0x55, 0x55}}, {LIGHTRED, {0xFF, 0x55, 0x55}},
-                                       {YELLOW, {0xFF, 0xFF, 0x55}}, {WHITE, {0xFF, 0xFF, 0xFF}}};
+  const std::vector<rgb_case> cases = {{BLACK, {0, 0, 0}},
+                                       {BLUE, {0, 0, 0xAA}},
+                                       {BROWN, {0xAA, 0x55, 0}},
+                                       {LIGHTGRAY, {0xAA, 0xAA, 0xAA}},
+                                       {DARKGRAY, {0x55, 0x55, 0x55}},
+                                       {LIGHTRED, {0xFF, 0x55, 0x55}},
+                                       {YELLOW, {0xFF, 0xFF, 0x55}},
+                                       {WHITE, {0xFF, 0xFF, 0xFF}}};
   for (const auto& c : cases) EXPECT_EQ(graph_rgb(c.color), c.rgb) << c.color;
 }
 

@@ -36,7 +36,8 @@ std::string crlf(const std::vector<std::string>& lines) {
 }
 
 TEST_F(ChartData, ReadsHeadlinesLabelsAndValues) {
-  ASSERT_EQ(read(crlf({"Kopf\x01zeile\t1", "Ums\x84tze", "2", "Januar", "Februar", "12.5", "3", "-4.75"})), 0);
+  ASSERT_EQ(read(crlf({"Kopf\x01zeile\t1", "Ums\x84tze", "2", "Januar", "Februar", "12.5", "3", "-4.75"})),
+            0);
   EXPECT_EQ(headline1, "Kopfzeile1");  // control characters removed
   EXPECT_EQ(headline2, "Ums\x84tze");
   EXPECT_EQ(max_bars, 2);
@@ -62,7 +63,10 @@ TEST_F(ChartData, LineEndsAsDosTextModeReadsThem) {
       // The last value keeps its last digit even without a line end.
       {"no line end at the end", "K\r\nT\r\n1\r\nA\r\n1.5\r\n7.25", 2, 7.25f, "7,25%"},
       {"LF alone", "K\nT\n1\nA\n1.5\n8\n", 2, 8.0f, "8%"},
-      {"Ctrl-Z ends the file", "K\r\nT\r\n1\r\nA\r\n5\r\n\x1A" "99\r\n", 1, 5.0f, "5%"},
+      {"Ctrl-Z ends the file",
+       "K\r\nT\r\n1\r\nA\r\n5\r\n\x1A"
+       "99\r\n",
+       1, 5.0f, "5%"},
       {"empty value line is 0", "K\r\nT\r\n1\r\nA\r\n6\r\n\r\n", 2, 0.0f, "%"},
   };
   for (const auto& c : cases) {
@@ -123,10 +127,14 @@ TEST_F(ChartData, RefusesFilesBeyondTheTables) {
       {"text", {"K", "T", "1", "A", "viel"}, "Datendatei: Wert in Zeile 5 ist keine Zahl !"},
       {"drawn value too large",
        {"K", "T", "2", "A", "B", "1", "10000000.1"},
-       "Datendatei: Wert in Zeile 7 au\xE1" "erhalb von \xF1" "10.000.000 !"},
+       "Datendatei: Wert in Zeile 7 au\xE1"
+       "erhalb von \xF1"
+       "10.000.000 !"},
       {"drawn value too small",
        {"K", "T", "1", "A", "-10000001"},
-       "Datendatei: Wert in Zeile 5 au\xE1" "erhalb von \xF1" "10.000.000 !"},
+       "Datendatei: Wert in Zeile 5 au\xE1"
+       "erhalb von \xF1"
+       "10.000.000 !"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(read(crlf(c.lines)), -2) << c.what;
@@ -136,7 +144,9 @@ TEST_F(ChartData, RefusesFilesBeyondTheTables) {
   EXPECT_EQ(read(crlf({"K", "T", "1", "A", "5", "99999999999"})), 0);
 }
 
-TEST_F(ChartData, MissingFileCannotBeOpened) { EXPECT_EQ(read_chart_file((dir_ / "fehlt.dat").string()), -1); }
+TEST_F(ChartData, MissingFileCannotBeOpened) {
+  EXPECT_EQ(read_chart_file((dir_ / "fehlt.dat").string()), -1);
+}
 
 TEST(ChartScaling, StepOfTheAxisAndHeightsInSteps) {
   struct case_t {
@@ -162,7 +172,8 @@ TEST(ChartScaling, StepOfTheAxisAndHeightsInSteps) {
     values[static_cast<std::size_t>(max_bars)] = 12345;  // beyond the bars: neither counted nor scaled
     for (std::size_t i = 0; i < c.in.size(); ++i) values[i] = c.in[i];
     EXPECT_EQ(scale_values(), c.step) << c.in[0];
-    for (std::size_t i = 0; i < c.out.size(); ++i) EXPECT_FLOAT_EQ(values[i], c.out[i]) << c.in[0] << " #" << i;
+    for (std::size_t i = 0; i < c.out.size(); ++i)
+      EXPECT_FLOAT_EQ(values[i], c.out[i]) << c.in[0] << " #" << i;
     EXPECT_FLOAT_EQ(values[static_cast<std::size_t>(max_bars)], 12345);
   }
 }

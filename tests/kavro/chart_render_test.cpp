@@ -24,8 +24,8 @@ constexpr int f = 3 * h;
 constexpr int t = (H - 2 * f) / 10;
 constexpr int axis_y = H - f;
 
-// y of a value given in tenths of axis steps, truncated as the program does.
-constexpr int y_of(int tenths) { return (10 * (H - f) - t * tenths) / 10; }
+// y of a value given in hundredths of axis steps, truncated as the program does.
+constexpr int y_of(int hundredths) { return (100 * (H - f) - t * hundredths) / 100; }
 
 constexpr uint32_t white = 0xFFFFFF, black = 0;
 
@@ -66,7 +66,10 @@ class ChartRender : public ::testing::Test {
 
   // The text as the library draws it (justified at chart coordinates x, y)
   // must be exactly what the image shows in the text's box.
-  static void expect_text(const rgb_image& image, const std::string& text, int x, int y, int vert) {
+  // Where other drawing may touch the box (strict false), only the text's own
+  // pixels are checked.
+  static void expect_text(const rgb_image& image, const std::string& text, int x, int y, int vert,
+                          bool strict = true) {
     set_graph_output(GRAPH_IMAGE);
     int driver = DETECT, gmode = 0;
     initgraph(&driver, &gmode, "");
@@ -81,7 +84,9 @@ class ChartRender : public ::testing::Test {
       for (int sx = left; sx < left + w; ++sx) {
         const bool drawn = graph_framebuffer()[static_cast<std::size_t>(sy) * graph_width + sx] != 0;
         lit += drawn;
-        EXPECT_EQ(image.at(sx, sy), drawn ? white : black) << "\"" << text << "\" at " << sx << "," << sy;
+        if (strict || drawn) {
+          EXPECT_EQ(image.at(sx, sy), drawn ? white : black) << "\"" << text << "\" at " << sx << "," << sy;
+        }
       }
     EXPECT_GT(lit, 0) << text;
     closegraph();
@@ -98,20 +103,27 @@ class ChartRender : public ::testing::Test {
       }
   }
 
-  static void expect_axes_and_ticks(const rgb_image& image) {
-    for (int y = f - 5; y <= axis_y; ++y) ASSERT_EQ(at(image, f, y), white) << y;
+  // Flat bars carry no outline: the first one paints over the value axis
+  // from its top (first_top) down.
+  static void expect_axes_and_ticks(const rgb_image& image, int first_top = 1 << 20) {
+    for (int y = f - 5; y <= axis_y; ++y)
+      if (y < first_top || y == axis_y) {
+        ASSERT_EQ(at(image, f, y), white) << y;
+      }
     EXPECT_EQ(at(image, f, f - 6), black);
     for (int x = f; x <= W - f; ++x) ASSERT_EQ(at(image, x, axis_y), white) << x;
     EXPECT_EQ(at(image, W - f + 1, axis_y), black);
     for (int i = 0; i <= 10; ++i) {
       const int y = axis_y - i * t;
-      for (int x = f / 2; x <= f; ++x) EXPECT_EQ(at(image, x, y), white) << "tick " << i;
+      for (int x = f / 2; x < f; ++x) EXPECT_EQ(at(image, x, y), white) << "tick " << i;
       EXPECT_EQ(at(image, f / 2 - 1, y), black) << "tick " << i;
     }
   }
 
-  // A 3-D bar from x to x + b with its top at `top`: outline and depth.
-  static void expect_3d_bar(const rgb_image& image, int x, int b, int top) {
+  // A 3-D bar from x to x + b with its top at `top`: outline and depth. Where
+  // the next bar (top at next_top) stands in front of the depth, it hides it.
+  static void expect_3d_bar(const rgb_image& image, int x, int b, int top, int next_top = 1 << 20) {
+    auto visible = [&](int px, int py) { return px <= x + b || py < next_top; };
     for (int xx = x; xx <= x + b; ++xx) ASSERT_EQ(at(image, xx, top), white) << xx;
     for (int yy = top; yy <= axis_y - 1; ++yy) {
       ASSERT_EQ(at(image, x, yy), white) << yy;
@@ -119,9 +131,14 @@ class ChartRender : public ::testing::Test {
     }
     for (int k = 0; k <= 15; ++k) {
       EXPECT_EQ(at(image, x + k, top - k), white) << "top left edge " << k;
-      EXPECT_EQ(at(image, x + b + k, top - k), white) << "top right edge " << k;
+      if (visible(x + b + k, top - k)) {
+        EXPECT_EQ(at(image, x + b + k, top - k), white) << "top right edge " << k;
+      }
     }
-    for (int xx = x + 15; xx <= x + b + 15; ++xx) EXPECT_EQ(at(image, xx, top - 15), white) << xx;
+    for (int xx = x + 15; xx <= x + b + 15; ++xx)
+      if (visible(xx, top - 15)) {
+        EXPECT_EQ(at(image, xx, top - 15), white) << xx;
+      }
   }
 
   fs::path dir_;
@@ -134,11 +151,12 @@ TEST_F(ChartRender, ValuesUpToTenGiveAxisInOnesAndBarsOfTheirHeight) {
   for (int i = 0; i <= 10; ++i) expect_text(image, std::to_string(i), -15, axis_y - i * t, CENTER_TEXT);
 
   const int b = (W - 2 * f) / 3;
-  const std::array<int, 3> tops = {y_of(30), y_of(75), y_of(90)};
+  const std::array<int, 3> tops = {y_of(300), y_of(750), y_of(900)};
   EXPECT_EQ(tops[1], 116);  // 7.5 steps of 35 pixels from 379, truncated
   for (int i = 0; i < 3; ++i) {
     const int x = f + i * b;
-    expect_3d_bar(image, x, b, tops[static_cast<std::size_t>(i)]);
+    expect_3d_bar(image, x, b, tops[static_cast<std::size_t>(i)],
+                  i < 2 ? tops[static_cast<std::size_t>(i) + 1] : 1 << 20);
     expect_fill(image, x + 1, tops[static_cast<std::size_t>(i)] + 1, x + b - 1, axis_y - 2,
                 i % 2 == 0 ? slash : backslash, i + 1);
     // The bar's tick below the axis, and its label.
@@ -153,31 +171,39 @@ TEST_F(ChartRender, ValuesUpToTenGiveAxisInOnesAndBarsOfTheirHeight) {
 
 TEST_F(ChartRender, HundredsGiveAxisToAThousand) {
   rgb_image image;
-  render(1, {"Nord", "S\x81" "d"}, {"120", "80"}, image);
+  render(1,
+         {"Nord",
+          "S\x81"
+          "d"},
+         {"120", "80"}, image);
   for (int i = 0; i <= 10; ++i) expect_text(image, std::to_string(100 * i), -15, axis_y - i * t, CENTER_TEXT);
   const int b = (W - 2 * f) / 2;
-  EXPECT_EQ(y_of(12), 337);
-  expect_3d_bar(image, f, b, y_of(12));
-  expect_3d_bar(image, f + b, b, y_of(8));
+  EXPECT_EQ(y_of(120), 337);
+  expect_3d_bar(image, f, b, y_of(120), y_of(80));
+  expect_3d_bar(image, f + b, b, y_of(80));
   // Nothing of a bar above its top.
-  EXPECT_EQ(at(image, f + b + b / 2, y_of(8) - 1), black);
-  expect_text(image, "S\x81" "d", f + b + 22, H - f / 2 - 3, TOP_TEXT);
+  EXPECT_EQ(at(image, f + b + b / 2, y_of(80) - 1), black);
+  expect_text(image,
+              "S\x81"
+              "d",
+              f + b + 22, H - f / 2 - 3, TOP_TEXT);
 }
 
 TEST_F(ChartRender, ModeFiveSetsEverySecondLabelLowerAndWritesTheValues) {
   rgb_image image;
   render(5, {"A", "B", "C", "D"}, {"2", "12.5", "4", "8"}, image);
   const int b = (W - 2 * f) / 4;
-  const std::array<int, 4> tops = {y_of(2), y_of(12), y_of(4), y_of(8)};  // 12.5 / 10 = 1.25 steps
+  const std::array<int, 4> tops = {y_of(20), y_of(125), y_of(40), y_of(80)};  // 12.5 / 10 = 1.25 steps
   EXPECT_EQ(tops[1], 335);
   const std::array<const char*, 4> texts = {"2%", "12,5%", "4%", "8%"};
   for (int i = 0; i < 4; ++i) {
     const int x = f + i * b;
     const auto k = static_cast<std::size_t>(i);
-    expect_3d_bar(image, x, b, tops[k]);
+    expect_3d_bar(image, x, b, tops[k], i < 3 ? tops[k + 1] : 1 << 20);
     const int label_y = i % 2 == 1 ? H - f / 2 + 5 : H - f / 2 - 3;
     expect_text(image, std::string(1, static_cast<char>('A' + i)), x + 22, label_y, TOP_TEXT);
-    expect_text(image, texts[k], x + b / 2, tops[k] - 22, TOP_TEXT);
+    // The value's last row meets the back edge of the bar's top.
+    expect_text(image, texts[k], x + b / 2, tops[k] - 22, TOP_TEXT, false);
   }
   // The lower labels are not also drawn at the upper place.
   EXPECT_EQ(at(image, f + b + 22, H - f / 2 - 3 + 3), black);
@@ -188,11 +214,11 @@ TEST_F(ChartRender, FlatBarsForModesBelowTwo) {
   render(0, {"A", "B"}, {"3", "7.5"}, zero);
   render(-3, {"A", "B"}, {"3", "7.5"}, minus3);
   EXPECT_EQ(zero.rgb, minus3.rgb);
-  expect_axes_and_ticks(zero);
+  expect_axes_and_ticks(zero, y_of(300));
   const int b = (W - 2 * f) / 2;
   for (int i = 0; i < 2; ++i) {
     const int x = f + i * b;
-    const int top = i == 0 ? y_of(30) : y_of(75);
+    const int top = i == 0 ? y_of(300) : y_of(750);
     // The pattern reaches the top edge: no outline, and no depth beside it.
     expect_fill(zero, x + 1, top, x + b - 1, axis_y - 1, interleave, i + 1);
     EXPECT_EQ(at(zero, x + 1, top - 1), black);
@@ -205,7 +231,7 @@ TEST_F(ChartRender, LineChartForModesTwoToFourAndAboveFive) {
   render(7, {"A", "B", "C"}, {"3", "7.5", "9"}, image);
   expect_axes_and_ticks(image);
   const int b = (W - 2 * f) / 3;
-  const std::array<int, 3> ys = {y_of(30), y_of(75), y_of(90)};
+  const std::array<int, 3> ys = {y_of(300), y_of(750), y_of(900)};
   for (int k = 0; k < 3; ++k) {
     const int x = f + (k + 1) * b;
     const int y = ys[static_cast<std::size_t>(k)];
@@ -236,7 +262,7 @@ TEST_F(ChartRender, LineChartWithOneValueHasOneMarkerAndNoLine) {
   rgb_image image;
   render(7, {"Nur"}, {"5"}, image);
   const int x = f + (W - 2 * f);
-  const int y = y_of(50);
+  const int y = y_of(500);
   int lit = 0;
   for (int yy = 0; yy < axis_y; ++yy)
     for (int xx = f + 1; xx <= W; ++xx) lit += at(image, xx, yy) == white;

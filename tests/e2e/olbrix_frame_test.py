@@ -1,0 +1,160 @@
+#!/usr/bin/env python3
+"""OLBRIX in a real terminal (tmux, 80 x 25) on a fresh copy of the demo
+installation: start-up, menus, the system information window, the ways out,
+the fatal start-up errors and a session played back from a key file.
+
+Usage: olbrix_frame_test.py OLBRIX DEMO_DIR
+"""
+import os
+import shutil
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(__file__))
+from tmuxlib import Tmux, wait_for  # noqa: E402
+
+OLBRIX, DEMO = (os.path.abspath(p) for p in sys.argv[1:3])
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL:", message)
+
+
+def installation(workdir):
+    target = os.path.join(workdir, "voq")
+    shutil.copytree(DEMO, target)
+    return target
+
+
+def start(workdir, args=""):
+    inst = installation(workdir)
+    return Tmux(workdir, f"{OLBRIX} {args}", cwd=inst), inst
+
+
+def test_menus_and_leaving(workdir):
+    t, _ = start(workdir)
+    try:
+        check(t.wait_for_text("Formulare"), "menu bar not shown: " + t.capture())
+        screen = t.capture().splitlines()
+        check(screen[0].startswith("     System    Formulare"), f"menu bar: {screen[0]!r}")
+        check(screen[5] == "░" * 80, f"background: {screen[5]!r}")
+        check("Alt+X = Ende" in screen[24], f"bottom line: {screen[24]!r}")
+
+        t.keys("Enter")
+        check(t.wait_for_text("Programminformation"), "menu 0 did not open")
+        check("Systeminformation" in t.capture(), "menu 0 options missing")
+        t.keys("Right")
+        check(t.wait_for_text("Formular bearbeiten"), "Right did not open menu 1: " + t.capture())
+        t.keys("Left")
+        check(t.wait_for_text("Programminformation"), "Left did not go back")
+        # Menu 0 option 3 by its hot letter: the system information window.
+        t.keys("Escape")
+        time.sleep(0.2)
+        t.keys("Enter")
+        t.wait_for_text("Programminformation")
+        t.keys("s")
+        check(t.wait_for_text("Release-Datum"), "system information window missing: " + t.capture())
+        check("09.11.93" in t.capture(), "release date missing")
+        t.keys("x")
+        check(wait_for(lambda: "Release-Datum" not in t.capture()), "info window did not close")
+        # Menu 0 option 2 ends the program.
+        t.keys("Home")
+        t.keys("Down")
+        t.keys("Down")
+        t.keys("Enter")
+        code = t.exit_code()
+        check(code == 0, f"exit code after menu 0 option 2: {code}")
+        check(t.terminal_flags() == "0 0 0 1", f"terminal not restored: {t.terminal_flags()}")
+    finally:
+        t.kill()
+
+
+def test_alt_x(workdir):
+    t, _ = start(workdir, "/mono")
+    try:
+        check(t.wait_for_text("Formulare"), "no menu bar with /mono")
+        check("\x1b[44m" not in t.capture(escapes=True), "/mono still draws a blue background")
+        t.keys("M-x")
+        check(t.wait_for_text("Programm wirklich beenden"), "Alt+X did not ask: " + t.capture())
+        t.keys("n")
+        check(wait_for(lambda: "Programm wirklich beenden" not in t.capture()), "'n' did not close the question")
+        t.keys("M-x")
+        t.wait_for_text("Programm wirklich beenden")
+        t.keys("j")
+        code = t.exit_code()
+        check(code == 0, f"exit code after Alt+X J: {code}")
+        check(t.terminal_flags() == "0 0 0 1", f"terminal not restored: {t.terminal_flags()}")
+    finally:
+        t.kill()
+
+
+def test_fatal_start(workdir):
+    inst = installation(workdir)
+    shutil.rmtree(os.path.join(inst, "MELDUNG"))
+    t = Tmux(workdir, OLBRIX, cwd=inst)
+    try:
+        code = t.exit_code()
+        screen = t.capture()
+        check(code == 5, f"exit code without MELDUNG: {code}")
+        check("Meldungsdatei MESSAGES.DTS nicht gefunden !" in screen, "fatal text missing: " + screen)
+        check("Programmabbruch !" in screen, "Programmabbruch missing")
+    finally:
+        t.kill()
+
+
+def test_missing_titles(workdir):
+    inst = installation(workdir)
+    os.remove(os.path.join(inst, "MELDUNG", "hlines.dts"))
+    t = Tmux(workdir, OLBRIX, cwd=inst)
+    try:
+        code = t.exit_code(8)
+        check(code == 1, f"exit code without the title file: {code}")
+    finally:
+        t.kill()
+
+
+def test_playback(workdir):
+    inst = installation(workdir)
+    # Open menu 0, down twice to "Programm beenden", choose it.
+    with open(os.path.join(inst, "RECORD.KEY"), "wb") as f:
+        f.write(b"13;Enter\r\n20480;Down\r\n20480;Down\r\n13;Enter\r\n")
+    t = Tmux(workdir, f"{OLBRIX} /play", cwd=inst)
+    try:
+        code = t.exit_code(8)
+        check(code == 0, f"playback did not end the program: {code} " + t.capture())
+    finally:
+        t.kill()
+
+
+def test_help_viewer(workdir):
+    t, _ = start(workdir)
+    try:
+        t.wait_for_text("Formulare")
+        t.keys("F1")
+        check(t.wait_for_text("Hilfe 2"), "F1 on the menu bar did not show help 2: " + t.capture())
+        t.keys("Escape")
+        check(wait_for(lambda: "Hilfe 2" not in t.capture()), "the help viewer did not end on Esc")
+        check(t.wait_for_text("Alt+X = Ende"), "the screen did not come back after help")
+        t.keys("M-x")
+        t.wait_for_text("Programm wirklich beenden")
+        t.keys("j")
+        check(t.exit_code() == 0, "exit after help")
+    finally:
+        t.kill()
+
+
+def main():
+    for test in (test_menus_and_leaving, test_alt_x, test_fatal_start, test_missing_titles, test_playback,
+                 test_help_viewer):
+        with tempfile.TemporaryDirectory() as d:
+            test(d)
+    print(f"{len(failures)} checks failed" if failures else "all OLBRIX checks passed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

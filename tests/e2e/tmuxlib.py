@@ -1,0 +1,60 @@
+"""A private tmux server of 80 x 25 for the end-to-end tests."""
+import os
+import subprocess
+import time
+
+
+class Tmux:
+    def __init__(self, workdir, command, cwd=None):
+        self.sock = os.path.join(workdir, "tmux.sock")
+        prefix = f"cd {cwd} && " if cwd else ""
+        self.run("-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25", "-s", "T",
+                 f"sh -c '{prefix}env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=tmux-256color {command}; "
+                 "echo EXIT=$?; sleep 30'")
+        self.run("set", "-sg", "escape-time", "25")
+
+    def run(self, *args, check=True):
+        return subprocess.run(["tmux", "-S", self.sock] + list(args), check=check,
+                              capture_output=True, text=True).stdout
+
+    def keys(self, *keys):
+        self.run("send-keys", "-t", "T", *keys)
+
+    def literal(self, text):
+        self.run("send-keys", "-t", "T", "-l", text)
+
+    def display(self, fmt):
+        return self.run("display", "-p", "-t", "T", fmt).strip()
+
+    def capture(self, escapes=False):
+        args = ["capture-pane", "-p", "-t", "T"] + (["-e"] if escapes else [])
+        return self.run(*args)
+
+    def wait_for_text(self, text, timeout=5.0):
+        return wait_for(lambda: text in self.capture(), timeout)
+
+    def exit_code(self, timeout=5.0):
+        """The program's exit code once it has ended, or None."""
+        def ended():
+            for line in self.capture().splitlines():
+                if line.startswith("EXIT="):
+                    return line[5:].strip()
+            return None
+        code = wait_for(ended, timeout)
+        return int(code) if code is not None else None
+
+    def terminal_flags(self):
+        return self.display("#{alternate_on} #{mouse_any_flag} #{keypad_flag} #{cursor_flag}")
+
+    def kill(self):
+        self.run("kill-server", check=False)
+
+
+def wait_for(predicate, timeout=5.0):
+    end = time.time() + timeout
+    while time.time() < end:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(0.03)
+    return predicate()
