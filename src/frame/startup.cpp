@@ -5,7 +5,9 @@
 
 #include "common/memory_account.h"
 #include "common/string_helpers.h"
+#include "dialogs/password.h"
 #include "dialogs/pulldown.h"
+#include "macros/clipboard.h"
 #include "frame/defaults.h"
 #include "frame/diagnostics.h"
 #include "platform/platform.h"
@@ -293,6 +295,8 @@ int olbrix_main(int argc, char** argv) {
       mouse_exist = 0;
     }
   }
+  menu_functions.show_clipboard = show_clipboard;
+  get_protect_password_hook = get_protect_password;
   const int code = main_loop();
   platform_close();
   return code;

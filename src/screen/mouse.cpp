@@ -3,6 +3,8 @@
 #include "frame/defaults.h"
 #include "platform/platform.h"
 #include "screen/keyboard.h"
+#include "screen/text_screen.h"
+#include "screen/window_stack.h"
 
 int mouse_delay = 180;
 int mouse_blink = 1;
@@ -83,4 +85,92 @@ int check_mouse_base_line_click(int code) {
   else if (column >= 54 && column <= 69) key = key_alt_x;
   if (key == 0) return 0;
   return (buttons << 16) | key;
+}
+
+namespace {
+
+struct BarLook {
+  int arrow, track, marker;
+};
+
+BarLook bar_look() {
+  if (color_on) return {0x47, 0x04, 0x17};
+  return {0x0F, 0x07, 0x0F};
+}
+
+void bar_cell(int column1, int line1, uint8_t ch, int attr) {
+  display_n_chr_attr(line1, column1, 1, ch, attr);
+}
+
+void draw_track(int column, int top, int bottom) {
+  const BarLook look = bar_look();
+  for (int l = top + 3; l <= bottom - 1; ++l) bar_cell(column, l, 178, look.track);
+}
+
+}  // namespace
+
+int check_mouse_position(int code) {
+  const int base = check_mouse_base_line_click(code);
+  if (base) return base;
+  const int line_code = code / 1000, column = mouse_code_column(code);
+  const int buttons = mouse_code_buttons(code);
+  if (system_defaults[21] && column <= 2 && line_code >= 3 && line_code <= 23 && line_code % 2 == 1)
+    return (buttons << 16) | ((line_code - 1) / 2 - 1);
+  if (mask_x1 >= 0 && column == mask_x1 && mouse_code_line(code) == mask_y1) return (buttons << 16) | 10;
+  return 0;
+}
+
+int check_mouse_scroll_click(int code, int left, int right, int top, int bottom, int /*shown_lines*/,
+                             int horizontal_marker) {
+  const int line = mouse_code_line(code), column = mouse_code_column(code), buttons = mouse_code_buttons(code);
+  if (buttons == 2) return key_esc;
+  if (buttons == 1 && line == top) {
+    if (column >= left - 1 && column <= left + 1) return 0x8620;
+    if (column >= right - 3 && column <= right) return 0x81D4;
+    return 0x86E8;
+  }
+  if (buttons == 1 && line == bottom && column == right) return 0x8684;
+  if (line == 24) {
+    const int base = check_mouse_base_line_click(code) & 0xFFFF;
+    if (base) return base;
+  }
+  if (buttons == 1 && column == right) {
+    if (line == top + 1) return key_up;
+    if (line == bottom - 1) return key_down;
+    const int middle = (top + bottom) / 2;
+    int marker_line = -1;
+    for (int l = top + 2; l < bottom - 1; ++l)
+      if (screen_cells[l * xmax + right].ch == 254) marker_line = l;
+    if (line == marker_line) return code;
+    delay_ms(40);
+    return line < middle ? key_pgup : key_pgdn;
+  }
+  if (buttons == 1 && line == bottom && horizontal_marker >= 0) {
+    if (column == horizontal_marker) return -code;
+    if (column == left + 1) return key_left;
+    if (column == right - 3) return key_right;
+  }
+  if (buttons == 1) return 0;
+  return code;
+}
+
+void show_scrollbars(int column, int top, int bottom) {
+  const BarLook look = bar_look();
+  bar_cell(column, top + 2, 30, look.arrow);
+  draw_track(column, top, bottom);
+  bar_cell(column, bottom, 31, look.arrow);
+  bar_cell(column, top + 3, 254, look.marker);
+}
+
+int show_marker(int column, int top, int bottom, int position, int total) {
+  draw_track(column, top, bottom);
+  int offset = (position <= 0 || total <= 0) ? 0 : (bottom - top - 2) * position / total;
+  if (top + 3 + offset >= bottom) offset = bottom - top - 4;
+  bar_cell(column, top + 3 + offset, 254, bar_look().marker);
+  return offset;
+}
+
+void show_mouse_marker(int column, int top, int bottom, int offset) {
+  draw_track(column, top, bottom);
+  bar_cell(column, top + 3 + offset, 254, bar_look().marker);
 }

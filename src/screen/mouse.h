@@ -21,3 +21,13 @@ int check_mouse_base_line_click(int code);
 inline int mouse_code_line(int code) { return code / 1000 - 2; }
 inline int mouse_code_column(int code) { return (code % 1000) / 10; }
 inline int mouse_code_buttons(int code) { return code % 10; }
+
+// The key a click stands for on the bottom line, the form editor's ruler or
+// the mask corner; 0 for none (buttons in the high 16 bits).
+int check_mouse_position(int code);
+// A click on a window with a vertical scroll bar in its right frame column.
+int check_mouse_scroll_click(int code, int left, int right, int top, int bottom, int shown_lines, int horizontal_marker);
+// Scroll bars (1-based column and lines).
+void show_scrollbars(int column, int top, int bottom);
+int show_marker(int column, int top, int bottom, int position, int total);
+void show_mouse_marker(int column, int top, int bottom, int offset);

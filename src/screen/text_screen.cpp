@@ -23,6 +23,8 @@ int gr_mode = 1;
 
 int cursor_status = 1;
 int cursor_type = 0;
+int cursor_scan_start = -1;
+int cursor_scan_end = -1;
 
 void (*window_error_hook)() = nullptr;
 
@@ -37,7 +39,7 @@ int text_x = 1, text_y = 1;
 
 // What the cursor looked like at the last flush.
 struct CursorLook {
-  int line = -1, column = -1, status = -1, type = -1;
+  int line = -1, column = -1, status = -1, type = -1, scan_start = -1, scan_end = -1;
   bool operator==(const CursorLook&) const = default;
 } shown_cursor;
 
@@ -119,10 +121,13 @@ void flush_screen() {
   }
   shown_valid = true;
 
-  CursorLook cursor{text_y - 1, text_x - 1, cursor_status, cursor_type};
+  CursorLook cursor{text_y - 1, text_x - 1, cursor_status, cursor_type, cursor_scan_start, cursor_scan_end};
   if (changed || !(cursor == shown_cursor)) {
     int start = -1, end = -1;
-    if (cursor_type > 0) {
+    if (cursor_scan_start >= 0) {
+      start = cursor_scan_start;
+      end = cursor_scan_end;
+    } else if (cursor_type > 0) {
       start = cursor_type - 2;
       end = cursor_type;
     }

@@ -32,6 +32,9 @@ extern int gr_mode;
 // Cursor: 1 visible / 0 hidden; 0 normal shape, 1..13 = scan lines type-2..type.
 extern int cursor_status;
 extern int cursor_type;
+// A shape set by an editor for the time it runs (scan lines); -1: by cursor_type.
+extern int cursor_scan_start;
+extern int cursor_scan_end;
 
 // Called for a bad separator line; the window stack installs its error report.
 extern void (*window_error_hook)();

@@ -19,6 +19,7 @@ std::array<Cell, 80> bot_line;
 void (*redraw_headlines_hook)() = nullptr;
 int mask_x1 = -1;
 int mask_x2 = -1;
+int mask_y1 = -1;
 int text_attribute = 7;
 
 namespace {

@@ -52,5 +52,6 @@ void puttext(int x1, int y1, int x2, int y2, const std::vector<Cell>& cells);
 // editors); a title of a window on exactly these edges is moved right.
 extern int mask_x1;
 extern int mask_x2;
+extern int mask_y1;
 // The text attribute the run-time library clears with.
 extern int text_attribute;

@@ -1,0 +1,53 @@
+#include "dialogs/password.h"
+
+#include <crypt.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "common/file_helpers.h"
+#include "common/string_helpers.h"
+#include "dialogs/popup_prompts.h"
+#include "screen/keyboard.h"
+#include "screen/text_screen.h"
+#include "texts/alerts.h"
+
+const char* const password_file = "PASSWORT.DAT";
+
+bool check_protect_password(const std::string& typed) {
+  FILE* f = file_open(password_file, "r", 0);
+  if (!f) return false;
+  char line[512];
+  bool ok = false;
+  for (int n = 0; n < 2 && std::fgets(line, sizeof line, f); ++n) {
+    std::string hash = line;
+    kill_control_chars(hash);
+    if (hash.empty()) continue;
+    crypt_data data{};
+    const char* computed = crypt_r(typed.c_str(), hash.c_str(), &data);
+    // Compare the whole hash; a failed crypt answers with a marker starting with '*'.
+    if (computed && computed[0] != '*' && std::strcmp(computed, hash.c_str()) == 0) ok = true;
+  }
+  file_close(f, 0);
+  return ok;
+}
+
+std::string hash_protect_password(const std::string& password) {
+  char salt[CRYPT_GENSALT_OUTPUT_SIZE];
+  if (!crypt_gensalt_rn("$y$", 0, nullptr, 0, salt, sizeof salt)) return {};
+  crypt_data data{};
+  const char* hash = crypt_r(password.c_str(), salt, &data);
+  if (!hash || hash[0] == '*') return {};
+  return hash;
+}
+
+int get_protect_password(int title) {
+  secret = 1;
+  std::string answer;
+  const int r = get_string(answer, 20, title, 607, -1, file_function_color);
+  secret = 0;
+  if (r == -1) return -1;
+  if (check_protect_password(answer)) return 0;
+  critical_error(351, -1);
+  return -1;
+}
