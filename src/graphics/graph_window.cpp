@@ -92,6 +92,9 @@ namespace graph_internal {
 
 int window_open() {
   if (window != nullptr) return grOk;
+  // The plain framebuffer of the video driver: no GL for 16 colours, and
+  // SDL need not recreate the window to give it a texture.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return grNotDetected;
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver == nullptr ||
@@ -102,7 +105,11 @@ int window_open() {
   scale = choose_scale();
   window = SDL_CreateWindow(window_title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                             graph_width * scale, graph_height * scale, SDL_WINDOW_HIDDEN);
-  if (window == nullptr) {
+  // The surface is made while the window is still hidden, so the window
+  // that appears is the one that stays.
+  if (window == nullptr || SDL_GetWindowSurface(window) == nullptr) {
+    if (window != nullptr) SDL_DestroyWindow(window);
+    window = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return grNotDetected;
   }

@@ -1,7 +1,7 @@
-// Our small graphics library: the classic operations of a PC graphics kernel
-// (view ports, lines, rectangles, patterned bars, text in two fonts) on one
-// 640 x 480 framebuffer of 16 colours, shown in an SDL2 window or written to
-// a PNG file. Coordinates are relative to the current view port; colours are
+// Our small graphics library: view ports, lines, rectangles, patterned flat
+// and three-dimensional bars and text in two fonts, on one 640 x 480
+// framebuffer of 16 colours, shown in an SDL2 window or written to a PNG
+// file. Coordinates are relative to the current view port; colours are
 // indices into the default EGA palette.
 #pragma once
 

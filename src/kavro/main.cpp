@@ -14,7 +14,16 @@ namespace {
 
 constexpr int max_file_name = 39;
 
+// The console is taken over only to say something: a chart shown in its
+// window leaves the terminal as it was.
+void use_console() {
+  static bool taken = false;
+  if (!taken) console_init();
+  taken = true;
+}
+
 int show_notice() {
+  use_console();
   line_feed();
   put_info_message();
   line_feed();
@@ -22,6 +31,7 @@ int show_notice() {
 }
 
 int refuse(const std::string& text) {
+  use_console();
   alertbox(text, 1, 15, 3, 1);
   return 1;
 }
@@ -47,6 +57,7 @@ bool is_png_switch(const std::string& arg) {
 }
 
 int graphics_error(int code) {
+  use_console();
   cprintf(" Graphics System Error: %s\n", grapherrormsg(code).c_str());
   return 1;
 }
@@ -54,7 +65,6 @@ int graphics_error(int code) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  console_init();
   change_graphic(1);
   const std::vector<std::string> args(argv + 1, argv + argc);
   if ((args.size() != 2 && args.size() != 3) || args[0] == "/?") return show_notice();

@@ -2,6 +2,7 @@
 // a terminal (to see the sequences and the screen shadow) or a plain file.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <string>
@@ -13,9 +14,11 @@ namespace {
 class Console : public ::testing::Test {
  protected:
   void SetUp() override {
-    path_ = ::testing::TempDir() + "console_test.out";
-    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+    // Test cases may run side by side: each gets a file of its own.
+    std::string tmpl = ::testing::TempDir() + "console_test_XXXXXX";
+    fd_ = ::mkstemp(tmpl.data());
     ASSERT_GE(fd_, 0);
+    path_ = tmpl;
   }
   void TearDown() override {
     ::close(fd_);

@@ -31,14 +31,15 @@ def wait_for_window(pid, deadline):
     raise RuntimeError("no window appeared")
 
 
-def wait_for_picture(check, window, expected, shot, deadline):
+def wait_for_picture(check, pid, expected, shot, deadline):
     """The window may not be drawn at once; looks until it matches or time is up."""
     last = ""
     while time.time() < deadline:
+        window = wait_for_window(pid, deadline)
         r = subprocess.run([check, window, expected, shot], capture_output=True, text=True, timeout=20)
         last = r.stdout + r.stderr
         if r.returncode == 0:
-            return last
+            return last, window
         time.sleep(0.2)
     raise RuntimeError("window does not show the chart: " + last)
 
@@ -61,14 +62,15 @@ def main():
         try:
             deadline = time.time() + 20
             window = wait_for_window(proc.pid, deadline)
-            report = wait_for_picture(check, window, expected, shot, deadline)
+            report, shown = wait_for_picture(check, proc.pid, expected, shot, deadline)
+            assert shown == window, "the window was replaced by another one"
             # 1280 x 1024 fits the chart twice enlarged, not three times.
             assert "factor 2" in report, report
 
             # Hidden and shown again, the window must draw itself anew.
             xdotool("windowunmap", "--sync", window)
             xdotool("windowmap", "--sync", window)
-            wait_for_picture(check, window, expected, shot, time.time() + 10)
+            wait_for_picture(check, proc.pid, expected, shot, time.time() + 10)
 
             assert proc.poll() is None, "the program ended before a key"
             xdotool("windowfocus", "--sync", window)
