@@ -11,6 +11,7 @@
 #include "common/string_helpers.h"
 #include "frame/defaults.h"
 #include "frame/diagnostics.h"
+#include "platform/cp437.h"
 #include "platform/platform.h"
 #include "screen/keyboard.h"
 #include "screen/mouse.h"
@@ -22,6 +23,7 @@
 int message_wait = 20;
 int message_wait2 = 100;
 int vga_mono = 0;
+int batch_mode = 0;
 
 namespace {
 
@@ -170,6 +172,17 @@ int critical_error(int number, int help) {
   const int saved_x = wherex(), saved_y = wherey();
   const bool silent = number < 0;
   if (silent) number = -number;
+  if (batch_mode) {
+    std::string text = "Fehler " + std::to_string(number);
+    if (existfile(error_file())) {
+      if (!existfile(index_file())) create_error_file_index();
+      bool title = false;
+      for (const auto& l : error_display_lines(read_error_entry(error_offset(number)), title))
+        if (!l.empty()) text += (text.back() == ':' ? " " : ": ") + l;
+    }
+    std::fputs((cp437_text_to_utf8(text) + "\n").c_str(), stderr);
+    return -1;
+  }
   if (!existfile(error_file())) {
     alertbox(16, make_bell, 18, message_wait, 1, 0);
     return -1;
@@ -327,6 +340,10 @@ int critical_error(int number, int help) {
 namespace {
 
 int alert_line(const std::string& text, int bells, int wait, int style, int cursor) {
+  if (batch_mode) {
+    std::fputs((cp437_text_to_utf8(text) + "\n").c_str(), stderr);
+    return 0;
+  }
   const int saved_x = wherex(), saved_y = wherey();
   const int saved_set = gr_mode;
   if (gr_mode != 1) change_graphic(1);

@@ -7,6 +7,9 @@
 extern int message_wait;   // display time of short alerts, tenths of a second
 extern int message_wait2;  // length of the timed error box, tenths of a second
 extern int vga_mono;
+// Set when the program runs without a screen (the batch test print): errors
+// and alerts are written to standard error as lines instead of boxes.
+extern int batch_mode;
 
 int critical_error(int number, int help);
 int create_error_file_index();
