@@ -3,7 +3,7 @@
 installation: start-up, menus, the system information window, the ways out,
 the fatal start-up errors and a session played back from a key file.
 
-Usage: olbrix_frame_test.py OLBRIX DEMO_DIR
+Usage: olbrix_frame_test.py OLBRIX DEMO_DIR DIALOGDEMO
 """
 import os
 import shutil
@@ -14,7 +14,7 @@ import time
 sys.path.insert(0, os.path.dirname(__file__))
 from tmuxlib import Tmux, wait_for  # noqa: E402
 
-OLBRIX, DEMO = (os.path.abspath(p) for p in sys.argv[1:3])
+OLBRIX, DEMO, DIALOGDEMO = (os.path.abspath(p) for p in sys.argv[1:4])
 failures = []
 
 
@@ -147,8 +147,66 @@ def test_help_viewer(workdir):
         t.kill()
 
 
+def test_mouse_on_the_menus(workdir):
+    t, _ = start(workdir)
+    try:
+        t.wait_for_text("Formulare")
+        check(t.display("#{mouse_sgr_flag}") == "1", "OLBRIX did not ask for SGR mouse reports")
+        # A click on "System" opens menu 0; a click on "Systeminformation" (line 5) chooses it.
+        t.literal("\x1b[<0;8;1M")
+        t.literal("\x1b[<0;8;1m")
+        check(t.wait_for_text("Programminformation"), "a click on the title did not open menu 0")
+        t.literal("\x1b[<0;8;6M")
+        t.literal("\x1b[<0;8;6m")
+        check(t.wait_for_text("Release-Datum"), "a click on the option did not choose it: " + t.capture())
+        # A right click closes the window like a key.
+        t.literal("\x1b[<2;40;12M")
+        t.literal("\x1b[<2;40;12m")
+        check(wait_for(lambda: "Release-Datum" not in t.capture()), "the info window stayed")
+        t.keys("M-x")
+        t.wait_for_text("Programm wirklich beenden")
+        t.keys("j")
+        check(t.exit_code() == 0, "exit after the mouse test")
+    finally:
+        t.kill()
+
+
+def test_popup_and_prompt(workdir):
+    inst = installation(workdir)
+    log = os.path.join(workdir, "dialog.log")
+    t = Tmux(workdir, f"{DIALOGDEMO} {log}", cwd=inst)
+
+    def logged():
+        try:
+            with open(log, encoding="latin-1") as f:
+                return f.read()
+        except FileNotFoundError:
+            return ""
+    try:
+        check(wait_for(lambda: "READY" in logged()), "dialogdemo did not start")
+        check(t.wait_for_text("Formular-Funktionen"), "pop-up menu 7 not shown: " + t.capture())
+        t.keys("Down")
+        t.keys("Down")
+        # The third option ("Neue Variable einfügen") by a mouse click on its line (line 5 + 2 - 1 + 1).
+        t.literal("\x1b[<0;26;7M")
+        t.literal("\x1b[<0;26;7m")
+        check(wait_for(lambda: "POPUP 2" in logged()), "the click did not choose option 2: " + logged())
+        check(t.wait_for_text("Kennwort :"), "the text prompt did not come: " + t.capture())
+        check("Vorgabe" in t.capture(), "the prompt does not show the initial text")
+        t.literal("Neuer Text äöü")
+        t.keys("BSpace")
+        t.keys("Enter")
+        check(wait_for(lambda: "PROMPT" in logged()), "the prompt did not end")
+        want = "PROMPT 0 Neuer Text \x84\x94\n"
+        got = open(log, "rb").read().decode("latin-1").split("POPUP 2\n")[-1]
+        check(got == want, f"prompt result: {got!r}")
+        check(t.exit_code() == 0, "dialogdemo exit code")
+    finally:
+        t.kill()
+
+
 def main():
-    for test in (test_menus_and_leaving, test_alt_x, test_fatal_start, test_missing_titles, test_playback,
+    for test in (test_mouse_on_the_menus, test_popup_and_prompt, test_menus_and_leaving, test_alt_x, test_fatal_start, test_missing_titles, test_playback,
                  test_help_viewer):
         with tempfile.TemporaryDirectory() as d:
             test(d)
