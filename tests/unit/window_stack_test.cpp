@@ -76,9 +76,13 @@ TEST_F(Windows, EveryOpeningEffectEndsInTheSameWindow) {
     EXPECT_EQ(at(16, 13).attr == 8, c.shadow) << c.effect;
     EXPECT_EQ(text(5, 11, 7), " Titel ") << c.effect;
     EXPECT_EQ(at(10, 30), (Cell{' ', 0x1F})) << c.effect;
-    if (c.effect % 10 != 0) EXPECT_GT(clock_ms(), start) << "effects take time: " << c.effect;
+    if (c.effect % 10 != 0) {
+      EXPECT_GT(clock_ms(), start) << "effects take time: " << c.effect;
+    }
     if (c.effect == 0) reference = screen_cells;
-    if (!c.shadow) EXPECT_EQ(screen_cells, reference) << c.effect;
+    if (!c.shadow) {
+      EXPECT_EQ(screen_cells, reference) << c.effect;
+    }
   }
 }
 
