@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "dbase/dbase.h"
+
 namespace dbase_internal {
 
 inline void put_le16(unsigned char* p, uint32_t v) {
@@ -18,13 +20,20 @@ inline void put_le32(unsigned char* p, uint32_t v) {
   put_le16(p, v & 0xFFFF);
   put_le16(p + 2, v >> 16);
 }
-inline uint32_t get_le16(const unsigned char* p) { return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8); }
+inline uint32_t get_le16(const unsigned char* p) {
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8);
+}
 inline uint32_t get_le32(const unsigned char* p) { return get_le16(p) | (get_le16(p + 2) << 16); }
 
 // Records a failure in db_status, db_errno and db_error_detail; returns `code`.
 int fail(int code, int error_number, const std::string& detail);
-// Records success; returns 0.
-int succeed();
+// Records success; returns 0. Called for every field put, so kept small.
+inline int succeed() {
+  db_status = db_ok;
+  db_errno = 0;
+  if (!db_error_detail.empty()) db_error_detail.clear();
+  return db_ok;
+}
 
 // pwrite of all `count` bytes at `offset`, repeated after short writes and
 // EINTR. 0, or the errno of the failure.

@@ -74,62 +74,85 @@ bool plain_decimal(std::string_view text) {
   return digits > 0 && i == text.size();
 }
 
-bool format_dbase_decimal(std::string_view number, int length, int decimals, char* out) {
-  if (length < 1 || decimals < 0 || decimals > 30 || !plain_decimal(number)) return false;
-  std::size_t i = 0;
+int format_dbase_decimal(std::string_view number, int length, int decimals, char* out) {
+  const char* p = number.data();
+  const char* const end = p + number.size();
   bool negative = false;
-  if (number[0] == '+' || number[0] == '-') negative = number[i++] == '-';
-  std::size_t int_start = i;
-  while (i < number.size() && is_digit(number[i])) ++i;
-  std::size_t int_end = i;
-  std::string_view fraction;
-  if (i < number.size()) fraction = number.substr(i + 1);  // after the '.'
-  while (int_start < int_end && number[int_start] == '0') ++int_start;
+  if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  const char* int_start = p;
+  while (p < end && is_digit(*p)) ++p;
+  const char* int_end = p;
+  const char* frac_start = p;
+  const char* frac_end = p;
+  if (p < end && *p == '.') {
+    frac_start = ++p;
+    while (p < end && is_digit(*p)) ++p;
+    frac_end = p;
+  }
+  if (p != end || (int_start == int_end && frac_start == frac_end)) return -1;
+  if (length < 1 || decimals < 0 || decimals > 30) return 0;
+  while (int_start < int_end && *int_start == '0') ++int_start;
   // No dBASE field holds more than 20 integer digits.
-  if (int_end - int_start > 20) return false;
+  if (int_end - int_start > 20) return 0;
 
-  // The digits of the result, one spare place in front for a carry.
-  char digits[64];
-  std::size_t n = 1;
-  digits[0] = '0';
-  for (std::size_t k = int_start; k < int_end; ++k) digits[n++] = number[k];
-  if (int_start == int_end) digits[n++] = '0';
-  const std::size_t int_digits = n - 1;
-  for (int k = 0; k < decimals; ++k)
-    digits[n++] = static_cast<std::size_t>(k) < fraction.size() ? fraction[static_cast<std::size_t>(k)] : '0';
-  if (fraction.size() > static_cast<std::size_t>(decimals) && fraction[static_cast<std::size_t>(decimals)] >= '5') {
-    std::size_t k = n;
-    while (k > 0) {
-      --k;
-      if (digits[k] == '9') {
-        digits[k] = '0';
-      } else {
-        ++digits[k];
-        break;
-      }
+  const long fraction = frac_end - frac_start;
+  const long int_digits = int_end - int_start;
+  if (fraction <= decimals) {
+    // Nothing to round (the common case): the digits as they stand, zeros after them.
+    bool zero = true;
+    if (negative) {
+      for (const char* q = int_start; q < int_end && zero; ++q) zero = *q == '0';
+      for (const char* q = frac_start; q < frac_end && zero; ++q) zero = *q == '0';
     }
+    const bool sign = negative && !zero;
+    const long size = (sign ? 1 : 0) + (int_digits > 0 ? int_digits : 1) + (decimals > 0 ? 1 + decimals : 0);
+    if (size > length) return 0;
+    char* o = out;
+    for (long k = size; k < length; ++k) *o++ = ' ';
+    if (sign) *o++ = '-';
+    if (int_digits == 0) *o++ = '0';
+    for (const char* q = int_start; q < int_end; ++q) *o++ = *q;
+    if (decimals > 0) {
+      *o++ = '.';
+      for (const char* q = frac_start; q < frac_end; ++q) *o++ = *q;
+      for (long k = fraction; k < decimals; ++k) *o++ = '0';
+    }
+    return 1;
   }
-  // Drop the spare place unless the carry reached it.
-  std::size_t first = digits[0] == '0' ? 1 : 0;
-  std::size_t int_count = int_digits + (first == 0 ? 1 : 0);
-  while (int_count > 1 && digits[first] == '0') ++first, --int_count;
-  bool zero = true;
-  for (std::size_t k = first; k < n; ++k)
-    if (digits[k] != '0') zero = false;
 
-  char text[72];
-  std::size_t t = 0;
-  if (negative && !zero) text[t++] = '-';
-  for (std::size_t k = 0; k < int_count; ++k) text[t++] = digits[first + k];
-  if (decimals > 0) {
-    text[t++] = '.';
-    for (std::size_t k = first + int_count; k < n; ++k) text[t++] = digits[k];
+  // Built from the right: the decimals (rounded on the first dropped digit),
+  // the point, the integer digits taking the carry, the sign.
+  char text[64];
+  char* t = text + sizeof text;
+  int carry = fraction > decimals && frac_start[decimals] >= '5' ? 1 : 0;
+  bool zero = true;
+  for (int k = decimals - 1; k >= 0; --k) {
+    int digit = (k < fraction ? frac_start[k] - '0' : 0) + carry;
+    carry = digit == 10 ? 1 : 0;
+    digit -= 10 * carry;
+    if (digit != 0) zero = false;
+    *--t = static_cast<char>('0' + digit);
   }
-  if (t > static_cast<std::size_t>(length)) return false;
-  const std::size_t pad = static_cast<std::size_t>(length) - t;
-  std::memset(out, ' ', pad);
-  std::memcpy(out + pad, text, t);
-  return true;
+  if (decimals > 0) *--t = '.';
+  for (const char* q = int_end; q > int_start;) {
+    --q;
+    int digit = *q - '0' + carry;
+    carry = digit == 10 ? 1 : 0;
+    digit -= 10 * carry;
+    if (digit != 0) zero = false;
+    *--t = static_cast<char>('0' + digit);
+  }
+  if (int_start == int_end || carry) {
+    *--t = static_cast<char>('0' + carry);
+    if (carry) zero = false;
+  }
+  if (negative && !zero) *--t = '-';
+
+  const long size = text + sizeof text - t;
+  if (size > length) return 0;
+  std::memset(out, ' ', static_cast<std::size_t>(length - size));
+  std::memcpy(out + (length - size), t, static_cast<std::size_t>(size));
+  return 1;
 }
 
 bool format_dbase_number(double value, int length, int decimals, char* out) {
@@ -138,7 +161,8 @@ bool format_dbase_number(double value, int length, int decimals, char* out) {
   char buf[400];
   auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
   if (r.ec != std::errc()) return false;
-  return format_dbase_decimal(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)), length, decimals, out);
+  return format_dbase_decimal(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)), length, decimals,
+                              out) == 1;
 }
 
 bool format_dbase_number(double value, int length, int decimals, std::string& out) {
@@ -154,9 +178,9 @@ bool dbase_date_valid(std::string_view text) {
   if (text.size() != 8) return false;
   for (char c : text)
     if (!is_digit(c)) return false;
-  const int year = digits_value(text.substr(0, 4));
-  const int month = digits_value(text.substr(4, 2));
-  const int day = digits_value(text.substr(6, 2));
+  const int year = (text[0] - '0') * 1000 + (text[1] - '0') * 100 + (text[2] - '0') * 10 + (text[3] - '0');
+  const int month = (text[4] - '0') * 10 + (text[5] - '0');
+  const int day = (text[6] - '0') * 10 + (text[7] - '0');
   return year >= 1 && month >= 1 && month <= 12 && day >= 1 && day <= days_in_month(year, month);
 }
 

@@ -13,8 +13,9 @@ bool parse_number_prefix(std::string_view text, double& value, std::size_t* used
 // The text of an N field from a plain decimal number text ([sign] digits
 // [. digits], no blanks, no exponent), rounded half away from zero on its
 // digits, so the result is exact. Exactly `length` characters in `out`.
-// False when the text is not of that form or the number does not fit.
-bool format_dbase_decimal(std::string_view number, int length, int decimals, char* out);
+// 1 when written, 0 when the number does not fit, -1 when the text is not
+// of that form (nothing is written then).
+int format_dbase_decimal(std::string_view number, int length, int decimals, char* out);
 
 // True when `text` is a plain decimal number as format_dbase_decimal takes it.
 bool plain_decimal(std::string_view text);

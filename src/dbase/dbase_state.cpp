@@ -25,13 +25,6 @@ int fail(int code, int error_number, const std::string& detail) {
   return code;
 }
 
-int succeed() {
-  db_status = db_ok;
-  db_errno = 0;
-  db_error_detail.clear();
-  return db_ok;
-}
-
 int write_fully(int fd, const void* data, std::size_t count, off_t offset) {
   const char* p = static_cast<const char*>(data);
   while (count > 0) {

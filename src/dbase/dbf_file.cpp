@@ -1,7 +1,6 @@
 #include "dbase/dbf_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -38,7 +37,7 @@ struct dbf_state {
   std::vector<int> offsets;  // of each field in the record, after the flag byte
   int header_length = 0;
   int record_length = 0;
-  long record_count = 0;  // pending appends included
+  long record_count = 0;   // pending appends included
   long written_count = 0;  // records in the file
   std::string record;      // the record buffer
   long current = 0;        // its record number, 0 for none
@@ -109,13 +108,18 @@ int write_failure(const dbf_state& f, int error_number) {
   return fail(db_err_write, error_number, f.name + ": " + db_errno_text(error_number));
 }
 
-// Writes the pending records, followed by the end-of-file mark.
+// Writes the pending records, followed by the end-of-file mark. When that
+// fails, the records are gone and the count says so.
 int flush_pending(dbf_state& f) {
   if (f.pending.empty()) return succeed();
   f.pending.push_back(static_cast<char>(file_end));
   int err = write_fully(f.fd, f.pending.data(), f.pending.size(), record_offset(f, f.written_count + 1));
   f.pending.clear();
-  if (err != 0) return write_failure(f, err);
+  if (err != 0) {
+    f.record_count = f.written_count;
+    if (f.current > f.record_count) f.current = 0;
+    return write_failure(f, err);
+  }
   f.written_count = f.record_count;
   f.header_dirty = true;
   return succeed();
@@ -157,21 +161,22 @@ int dbf_check_fields(const std::vector<dbf_field>& fields) {
   for (std::size_t i = 0; i < fields.size(); ++i) {
     const dbf_field& f = fields[i];
     const std::string name = upper_name(f.name);
-    if (!valid_name(name))
-      return fail(db_err_field_list, 0, "ung\x81ltiger Feldname \"" + f.name + "\"");
+    if (!valid_name(name)) return fail(db_err_field_list, 0, "ung\x81ltiger Feldname \"" + f.name + "\"");
     for (std::size_t j = 0; j < i; ++j)
       if (upper_name(fields[j].name) == name)
         return fail(db_err_field_list, 0, "Feldname " + name + " doppelt");
     switch (f.type) {
       case 'C':
         if (f.length < 1 || f.length > 254 || f.decimals != 0)
-          return fail(db_err_field_list, 0,
-                      field_fault(f, "Textfeld mit " + std::to_string(f.length) + " Zeichen (erlaubt 1 bis 254)"));
+          return fail(
+              db_err_field_list, 0,
+              field_fault(f, "Textfeld mit " + std::to_string(f.length) + " Zeichen (erlaubt 1 bis 254)"));
         break;
       case 'N':
         if (f.length < 1 || f.length > 19)
-          return fail(db_err_field_list, 0,
-                      field_fault(f, "Zahlenfeld mit " + std::to_string(f.length) + " Stellen (erlaubt 1 bis 19)"));
+          return fail(
+              db_err_field_list, 0,
+              field_fault(f, "Zahlenfeld mit " + std::to_string(f.length) + " Stellen (erlaubt 1 bis 19)"));
         if (f.decimals < 0 || f.decimals > 15 || (f.decimals > 0 && f.decimals > f.length - 2))
           return fail(db_err_field_list, 0,
                       field_fault(f, std::to_string(f.decimals) + " Nachkommastellen bei " +
@@ -192,7 +197,9 @@ int dbf_check_fields(const std::vector<dbf_field>& fields) {
   }
   if (record_length > max_record_length)
     return fail(db_err_field_list, 0,
-                "Datensatz mit " + std::to_string(record_length) + " Byte (erlaubt h\x94" "chstens 4000)");
+                "Datensatz mit " + std::to_string(record_length) +
+                    " Byte (erlaubt h\x94"
+                    "chstens 4000)");
   return succeed();
 }
 
@@ -271,7 +278,9 @@ int open_file(const std::string& name, int mode, int& handle) {
   f->header_length = static_cast<int>(get_le16(head + 8));
   f->record_length = static_cast<int>(get_le16(head + 10));
   if (f->header_length < descriptor_size + 1 || f->record_length < 1)
-    return refuse(db_err_format, 0, "Dateikopf besch\x84" "digt");
+    return refuse(db_err_format, 0,
+                  "Dateikopf besch\x84"
+                  "digt");
 
   std::string descriptors(static_cast<std::size_t>(f->header_length - descriptor_size), '\0');
   err = read_fully(f->fd, descriptors.data(), descriptors.size(), descriptor_size);
@@ -376,55 +385,63 @@ int dbf_blank_record(int handle) {
   return succeed();
 }
 
-int dbf_put_text(int handle, int field, std::string_view text) {
-  dbf_state* f = lookup_field(handle, field);
-  if (f == nullptr) return db_status;
-  const dbf_field& info = f->fields[static_cast<std::size_t>(field)];
-  char* slot = f->record.data() + f->offsets[static_cast<std::size_t>(field)];
-  const auto length = static_cast<std::size_t>(info.length);
+namespace {
 
-  if (info.type == 'C') {
-    // Text is cut to the field, as dBASE's REPLACE does.
-    const std::size_t n = text.size() < length ? text.size() : length;
-    std::memcpy(slot, text.data(), n);
-    std::memset(slot + n, ' ', length - n);
-    return succeed();
-  }
+[[gnu::noinline]] int refuse_value(const dbf_field& info, std::string_view text) {
+  return fail(db_err_value, 0, "Wert \"" + std::string(text) + "\" passt nicht in Feld " + info.name);
+}
 
+// N, D and L fields: the text without blanks around it, checked for the type.
+[[gnu::noinline]] int put_typed_text(int handle, int field, const dbf_field& info, char* slot,
+                                     std::string_view text) {
   std::string_view trimmed = text;
   while (!trimmed.empty() && trimmed.front() == ' ') trimmed.remove_prefix(1);
   while (!trimmed.empty() && trimmed.back() == ' ') trimmed.remove_suffix(1);
-  auto refuse = [&]() {
-    return fail(db_err_value, 0, "Wert \"" + std::string(text) + "\" passt nicht in Feld " + info.name);
-  };
   if (trimmed.empty()) {
-    std::memset(slot, ' ', length);
+    std::memset(slot, ' ', static_cast<std::size_t>(info.length));
     return succeed();
   }
   switch (info.type) {
     case 'N': {
       // Decimal text is rounded on its own digits; only other forms go through a double.
-      if (plain_decimal(trimmed)) {
-        if (!format_dbase_decimal(trimmed, info.length, info.decimals, slot)) return refuse();
-        return succeed();
-      }
+      const int result = format_dbase_decimal(trimmed, info.length, info.decimals, slot);
+      if (result == 1) return succeed();
+      if (result == 0) return refuse_value(info, text);
       double value = 0;
       std::size_t used = 0;
-      if (!parse_number_prefix(trimmed, value, &used) || used != trimmed.size()) return refuse();
+      if (!parse_number_prefix(trimmed, value, &used) || used != trimmed.size())
+        return refuse_value(info, text);
       return dbf_put_double(handle, field, value);
     }
     case 'D':
-      if (!dbase_date_valid(trimmed)) return refuse();
+      if (!dbase_date_valid(trimmed)) return refuse_value(info, text);
       std::memcpy(slot, trimmed.data(), 8);
       return succeed();
     case 'L': {
       const char c = ascii_upper(trimmed[0]);
-      if (trimmed.size() > 1 || (c != 'T' && c != 'F' && c != 'Y' && c != 'N' && c != '?')) return refuse();
+      if (trimmed.size() > 1 || (c != 'T' && c != 'F' && c != 'Y' && c != 'N' && c != '?'))
+        return refuse_value(info, text);
       *slot = c;
       return succeed();
     }
-    default: return refuse();
+    default: return refuse_value(info, text);
   }
+}
+
+}  // namespace
+
+int dbf_put_text(int handle, int field, std::string_view text) {
+  dbf_state* f = lookup_field(handle, field);
+  if (f == nullptr) return db_status;
+  const dbf_field& info = f->fields[static_cast<std::size_t>(field)];
+  char* slot = f->record.data() + f->offsets[static_cast<std::size_t>(field)];
+  if (info.type != 'C') return put_typed_text(handle, field, info, slot, text);
+  // Text is cut to the field, as dBASE's REPLACE does.
+  const auto length = static_cast<std::size_t>(info.length);
+  const std::size_t n = text.size() < length ? text.size() : length;
+  std::memcpy(slot, text.data(), n);
+  std::memset(slot + n, ' ', length - n);
+  return succeed();
 }
 
 int dbf_put_double(int handle, int field, double value) {
@@ -449,8 +466,9 @@ int dbf_put_double(int handle, int field, double value) {
 int dbf_get_raw(int handle, int field, std::string_view& out) {
   dbf_state* f = lookup_field(handle, field);
   if (f == nullptr) return db_status;
-  out = std::string_view(f->record).substr(static_cast<std::size_t>(f->offsets[static_cast<std::size_t>(field)]),
-                                           static_cast<std::size_t>(f->fields[static_cast<std::size_t>(field)].length));
+  out = std::string_view(f->record).substr(
+      static_cast<std::size_t>(f->offsets[static_cast<std::size_t>(field)]),
+      static_cast<std::size_t>(f->fields[static_cast<std::size_t>(field)].length));
   return succeed();
 }
 
@@ -480,6 +498,20 @@ int dbf_get_double(int handle, int field, double& out) {
   return succeed();
 }
 
+int dbf_record_span(int handle, std::span<char>& record) {
+  dbf_state* f = lookup(handle);
+  if (f == nullptr) return bad_handle();
+  record = std::span<char>(f->record.data(), f->record.size());
+  return succeed();
+}
+
+int dbf_field_offset(int handle, int field, std::size_t& offset) {
+  dbf_state* f = lookup_field(handle, field);
+  if (f == nullptr) return db_status;
+  offset = static_cast<std::size_t>(f->offsets[static_cast<std::size_t>(field)]);
+  return succeed();
+}
+
 int dbf_go(int handle, long recno) {
   dbf_state* f = lookup(handle);
   if (f == nullptr) return bad_handle();
@@ -493,7 +525,8 @@ int dbf_go(int handle, long recno) {
     if (err != 0) {
       f->current = 0;
       return fail(db_err_read, err > 0 ? err : 0,
-                  f->name + ": " + (err > 0 ? db_errno_text(err) : "Datei endet vor Datensatz " + std::to_string(recno)));
+                  f->name + ": " +
+                      (err > 0 ? db_errno_text(err) : "Datei endet vor Datensatz " + std::to_string(recno)));
     }
   }
   f->current = recno;
@@ -511,7 +544,11 @@ int dbf_append(int handle, long& recno) {
   recno = 0;
   dbf_state* f = lookup(handle);
   if (f == nullptr) return bad_handle();
-  if (!f->writable) return fail(db_err_write, 0, f->name + ": nur zum Lesen ge\x94" "ffnet");
+  if (!f->writable)
+    return fail(db_err_write, 0,
+                f->name +
+                    ": nur zum Lesen ge\x94"
+                    "ffnet");
   if (f->record_count >= 0xFFFFFFFFL) return fail(db_err_record, 0, f->name + ": zu viele Datens\x84tze");
   f->record[0] = ' ';
   f->pending += f->record;
@@ -526,11 +563,17 @@ int dbf_append(int handle, long& recno) {
 int dbf_replace(int handle) {
   dbf_state* f = lookup(handle);
   if (f == nullptr) return bad_handle();
-  if (!f->writable) return fail(db_err_write, 0, f->name + ": nur zum Lesen ge\x94" "ffnet");
-  if (f->current < 1 || f->current > f->record_count) return fail(db_err_record, 0, "kein aktueller Datensatz");
+  if (!f->writable)
+    return fail(db_err_write, 0,
+                f->name +
+                    ": nur zum Lesen ge\x94"
+                    "ffnet");
+  if (f->current < 1 || f->current > f->record_count)
+    return fail(db_err_record, 0, "kein aktueller Datensatz");
   const auto length = static_cast<std::size_t>(f->record_length);
   if (f->current > f->written_count) {
-    f->pending.replace(static_cast<std::size_t>(f->current - f->written_count - 1) * length, length, f->record);
+    f->pending.replace(static_cast<std::size_t>(f->current - f->written_count - 1) * length, length,
+                       f->record);
     return succeed();
   }
   int err = write_fully(f->fd, f->record.data(), length, record_offset(*f, f->current));
@@ -542,12 +585,17 @@ int dbf_replace(int handle) {
 int dbf_delete(int handle) {
   dbf_state* f = lookup(handle);
   if (f == nullptr) return bad_handle();
-  if (f->current < 1 || f->current > f->record_count) return fail(db_err_record, 0, "kein aktueller Datensatz");
-  if (!f->writable) return fail(db_err_write, 0, f->name + ": nur zum Lesen ge\x94" "ffnet");
+  if (f->current < 1 || f->current > f->record_count)
+    return fail(db_err_record, 0, "kein aktueller Datensatz");
+  if (!f->writable)
+    return fail(db_err_write, 0,
+                f->name +
+                    ": nur zum Lesen ge\x94"
+                    "ffnet");
   f->record[0] = '*';
   if (f->current > f->written_count) {
-    f->pending[static_cast<std::size_t>(f->current - f->written_count - 1) * static_cast<std::size_t>(f->record_length)] =
-        '*';
+    f->pending[static_cast<std::size_t>(f->current - f->written_count - 1) *
+               static_cast<std::size_t>(f->record_length)] = '*';
     return succeed();
   }
   int err = write_fully(f->fd, "*", 1, record_offset(*f, f->current));

@@ -9,6 +9,8 @@
 // with its record count at dbf_flush and dbf_close, not per record.
 #pragma once
 
+#include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +60,13 @@ int dbf_get_text(int handle, int field, std::string& out);
 // The number in the field; a blank field is 0. db_err_value when the field
 // holds something else.
 int dbf_get_double(int handle, int field, double& out);
+
+// For converters that fill whole records themselves: the record buffer
+// (deletion flag first) and where a field lies in it. What is written there
+// must be the field's dBASE form (format_dbase_decimal for N fields); the
+// span is valid until the handle is closed.
+int dbf_record_span(int handle, std::span<char>& record);
+int dbf_field_offset(int handle, int field, std::size_t& offset);
 
 // Reads record `recno` into the record buffer.
 int dbf_go(int handle, long recno);

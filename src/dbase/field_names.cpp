@@ -6,8 +6,9 @@ namespace {
 
 // The letters of a name character, or nullptr for a separator.
 const char* letters_of(unsigned char c) {
-  static const char* const ascii_upper[26] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
-                                              "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"};
+  static const char* const ascii_upper[26] = {"A", "B", "C", "D", "E", "F", "G", "H", "I",
+                                              "J", "K", "L", "M", "N", "O", "P", "Q", "R",
+                                              "S", "T", "U", "V", "W", "X", "Y", "Z"};
   static const char* const digits[10] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
   if (c >= 'a' && c <= 'z') return ascii_upper[c - 'a'];
   if (c >= 'A' && c <= 'Z') return ascii_upper[c - 'A'];
@@ -40,6 +41,7 @@ std::string clean_name(const std::string& name, std::size_t number) {
   if (out.empty()) out = "FELD" + std::to_string(number);
   if (out[0] >= '0' && out[0] <= '9') out.insert(out.begin(), 'F');
   if (out.size() > 10) out.resize(10);
+  while (out.back() == '_') out.pop_back();
   return out;
 }
 
@@ -48,7 +50,9 @@ std::string clean_name(const std::string& name, std::size_t number) {
 std::vector<std::string> make_dbase_field_names(const std::vector<std::string>& names) {
   std::vector<std::string> result;
   result.reserve(names.size());
-  auto taken = [&](const std::string& n) { return std::find(result.begin(), result.end(), n) != result.end(); };
+  auto taken = [&](const std::string& n) {
+    return std::find(result.begin(), result.end(), n) != result.end();
+  };
   for (std::size_t i = 0; i < names.size(); ++i) {
     std::string name = clean_name(names[i], i + 1);
     for (int k = 2; taken(name); ++k) {

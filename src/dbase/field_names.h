@@ -11,7 +11,7 @@
 //     at the start and the end is dropped.
 //  3. An empty name becomes FELD and the field's number (from 1); a name
 //     that starts with a digit gets an F in front.
-//  4. The first 10 characters are kept.
+//  4. The first 10 characters are kept ('_' at their end dropped).
 //  5. In field order, a name that an earlier field already has gets "_2",
 //     "_3", ... (the first that is free), cut before it so that it stays
 //     within 10 characters: TELEFONNUMMER1 and TELEFONNUMMER2 become

@@ -155,8 +155,10 @@ int write_tree(ndx_state& x) {
       put_le32(e + 4, x.recnos[item]);
       put_key(e + 8, item);
     }
-    if (keys > 0) last_item.push_back(order[done + keys - 1]);
-    else last_item.push_back(0);
+    if (keys > 0)
+      last_item.push_back(order[done + keys - 1]);
+    else
+      last_item.push_back(0);
     page_number.push_back(next_page++);
     done += keys;
     out.add(page);

@@ -10,16 +10,16 @@
 
 // Exit codes.
 enum tundex_exit : int {
-  tundex_done = 0,         // exported; also the usage text and too few arguments
-  tundex_bad_input = 1,    // "/?", a bad or missing mask or database file
-  tundex_no_memory = 2,    // after the out-of-memory alert
-  tundex_write_failed = 3, // the dBASE files could not be written completely
+  tundex_done = 0,          // exported; also the usage text and too few arguments
+  tundex_bad_input = 1,     // "/?", a bad or missing mask or database file
+  tundex_no_memory = 2,     // after the out-of-memory alert
+  tundex_write_failed = 3,  // the dBASE files could not be written completely
 };
 
 // How a mask field goes into the dBASE file.
 struct export_field {
-  dbf_field dbase;    // name, type, length, decimals
-  int voq_type = 0;   // the mask's type code
+  dbf_field dbase;         // name, type, length, decimals
+  int voq_type = 0;        // the mask's type code
   std::size_t offset = 0;  // of the value in a VOQ record
   std::size_t length = 0;
 };

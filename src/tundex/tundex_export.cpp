@@ -1,8 +1,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
-#include <new>
+#include <span>
 #include <string>
 
 #include "common/host_path.h"
@@ -101,7 +102,9 @@ int give_up(outputs& out, const std::string& headline, int exit_code) {
   return exit_code;
 }
 
-int write_failure(outputs& out, const std::string& headline) { return give_up(out, headline, tundex_write_failed); }
+int write_failure(outputs& out, const std::string& headline) {
+  return give_up(out, headline, tundex_write_failed);
+}
 
 std::string number_field_text(const dbf_field& f) {
   std::string s = "L\x84nge " + std::to_string(f.length);
@@ -182,16 +185,16 @@ int export_database(const voq_mask& mask, const std::string& database_name, cons
 
   voq_database database;
   int error_number = 0;
-  switch (open_database_file(database_name, static_cast<std::size_t>(mask.record_length), database, error_number)) {
+  switch (open_database_file(database_name, static_cast<std::size_t>(mask.record_length), database,
+                             error_number)) {
     case database_ok: break;
-    case database_no_memory:
-      alertbox(out_of_memory_text, 1, 18, 1, 1);
-      return tundex_no_memory;
+    case database_no_memory: alertbox(out_of_memory_text, 1, 18, 1, 1); return tundex_no_memory;
     case database_too_short:
       report("\nVOQ/VOQKASSE-Datendatei ist k\x81rzer, als ihre Satzanzahl angibt !\n\n");
       return tundex_bad_input;
     default:
-      report("\nVOQ/VOQKASSE-Datendatei kann nicht gelesen werden (" + db_errno_text(error_number) + ") !\n\n");
+      report("\nVOQ/VOQKASSE-Datendatei kann nicht gelesen werden (" + db_errno_text(error_number) +
+             ") !\n\n");
       return tundex_bad_input;
   }
   const long count = database.record_count;
@@ -212,7 +215,10 @@ int export_database(const voq_mask& mask, const std::string& database_name, cons
   int dbf = -1, ndx = -1;
   if (dbf_open(dbase_name, dbf_read_write, dbf) != db_ok) {
     close_database_file(database);
-    return write_failure(out, "DBASE-Datei kann nicht ge\x94" "ffnet werden: " + db_error_detail);
+    return write_failure(out,
+                         "DBASE-Datei kann nicht ge\x94"
+                         "ffnet werden: " +
+                             db_error_detail);
   }
   const bool with_index = !index_name.empty();
   index_key key;
@@ -225,6 +231,29 @@ int export_database(const voq_mask& mask, const std::string& database_name, cons
       return write_failure(out, "DBASE-Indexdatei kann nicht angelegt werden: " + db_error_detail);
     }
     out.index_created = true;
+  }
+
+  // Each record is composed in the dBASE record buffer directly, field by
+  // field at the places the data file gives; the layer's formatter makes the
+  // numbers. This loop runs for every record of the largest databases.
+  struct field_plan {
+    std::size_t voq_offset, voq_length;  // the value in a VOQ record
+    std::size_t offset, length;          // the field in the dBASE record
+    char type;
+    int decimals;
+  };
+  std::vector<field_plan> plan;
+  std::span<char> record_out;
+  dbf_record_span(dbf, record_out);
+  for (std::size_t j = 0; j < fields.size(); ++j) {
+    dbf_field info;
+    std::size_t offset = 0;
+    dbf_field_info(dbf, static_cast<int>(j), info);
+    dbf_field_offset(dbf, static_cast<int>(j), offset);
+    const auto length = static_cast<std::size_t>(info.length);
+    if (offset + length > record_out.size())
+      return write_failure(out, "DBASE-Datensatz passt nicht zur Feldliste");
+    plan.push_back({fields[j].offset, fields[j].length, offset, length, info.type, info.decimals});
   }
 
   progress_line progress;
@@ -244,32 +273,42 @@ int export_database(const voq_mask& mask, const std::string& database_name, cons
     // Deleted records lack the end mark; they are passed over, but counted.
     if (!record_is_valid(record)) continue;
 
-    dbf_blank_record(dbf);
-    for (std::size_t j = 0; j < fields.size(); ++j) {
-      const export_field& f = fields[j];
-      const std::string_view value = record_field_value(record, f.offset, f.length);
+    // Empty values leave their fields blank.
+    std::fill(record_out.begin(), record_out.end(), ' ');
+    for (std::size_t j = 0; j < plan.size(); ++j) {
+      const field_plan& p = plan[j];
+      const std::string_view value = record_field_value(record, p.voq_offset, p.voq_length);
       if (value.empty()) continue;
+      char* slot = record_out.data() + p.offset;
       int result = db_ok;
-      switch (f.dbase.type) {
+      switch (p.type) {
         case 'N': {
           // The number's own digits, so that nothing is lost on the way through a double.
-          const std::string_view number = voq_decimal_text(value);
-          result = dbf_put_text(dbf, static_cast<int>(j), number.empty() ? std::string_view("0") : number);
+          std::string_view number = voq_decimal_text(value);
+          if (number.empty()) number = "0";
+          const int formatted = format_dbase_decimal(number, static_cast<int>(p.length), p.decimals, slot);
+          // An exponent is left to the layer, which reads it as a double.
+          if (formatted != 1)
+            result = formatted == 0 ? db_err_value : dbf_put_text(dbf, static_cast<int>(j), number);
           break;
         }
-        case 'L': result = dbf_put_text(dbf, static_cast<int>(j), voq_whole_number(value) > 0 ? "T" : "F"); break;
+        case 'L': *slot = voq_whole_number(value) > 0 ? 'T' : 'F'; break;
         case 'D':
           // A value that is no date stays blank rather than a date no reader accepts.
-          if (voq_date_to_dbase(value, date) == 1) result = dbf_put_text(dbf, static_cast<int>(j), date);
+          if (voq_date_to_dbase(value, date) == 1 && date.size() == p.length)
+            std::copy(date.begin(), date.end(), slot);
           break;
-        default: result = dbf_put_text(dbf, static_cast<int>(j), value); break;
+        default: std::copy_n(value.begin(), std::min(value.size(), p.length), slot); break;
       }
       if (result != db_ok) {
+        // The value lives in the reader's buffer: the message is made before it goes.
+        const export_field& f = fields[j];
+        const std::string headline = "Datensatz Nr. " + std::to_string(k + 1) + ": Wert \"" +
+                                     std::string(value) + "\" passt nicht in das DBASE-Feld " + f.dbase.name +
+                                     " (" + number_field_text(f.dbase) + ")";
         progress_final(progress, k + 1);
         close_database_file(database);
-        return write_failure(out, "Datensatz Nr. " + std::to_string(k + 1) + ": Wert \"" + std::string(value) +
-                                      "\" passt nicht in das DBASE-Feld " + f.dbase.name + " (" +
-                                      number_field_text(f.dbase) + ")");
+        return write_failure(out, headline);
       }
     }
     long recno = 0;
@@ -285,8 +324,8 @@ int export_database(const voq_mask& mask, const std::string& database_name, cons
       if (fields[0].dbase.type == 'L') {
         result = ndx_add_key_text(ndx, raw == "T" || raw == "Y" ? "T" : "F", recno);
       } else if (fields[0].dbase.type == 'D') {
-        result = ndx_add_key_double(ndx, dbase_date_valid(raw) ? static_cast<double>(dbase_julian_day(raw)) : 0.0,
-                                    recno);
+        result = ndx_add_key_double(
+            ndx, dbase_date_valid(raw) ? static_cast<double>(dbase_julian_day(raw)) : 0.0, recno);
       } else if (key.type == 'N') {
         double number = 0;
         dbf_get_double(dbf, 0, number);
@@ -305,7 +344,8 @@ int export_database(const voq_mask& mask, const std::string& database_name, cons
   close_database_file(database);
 
   if (dbf_close(dbf) != db_ok) return write_failure(out, "Fehler beim Schreiben: " + db_error_detail);
-  if (with_index && ndx_close(ndx) != db_ok) return write_failure(out, "Fehler beim Schreiben: " + db_error_detail);
+  if (with_index && ndx_close(ndx) != db_ok)
+    return write_failure(out, "Fehler beim Schreiben: " + db_error_detail);
   db_exit();
   return tundex_done;
 }

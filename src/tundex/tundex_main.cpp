@@ -8,7 +8,6 @@
 #include "common/host_path.h"
 #include "console/console.h"
 #include "tundex/tundex.h"
-#include "voqdata/mask_format.h"
 
 namespace {
 
@@ -56,23 +55,26 @@ bool same_file(const std::string& a, const std::string& b) {
 }
 
 std::string field_label(const voq_mask& mask, int field) {
-  if (field < 0 || static_cast<std::size_t>(field) >= mask.fields.size()) return "Feld " + std::to_string(field + 1);
+  if (field < 0 || static_cast<std::size_t>(field) >= mask.fields.size())
+    return "Feld " + std::to_string(field + 1);
   return "Feld " + std::to_string(field + 1) + " (" + mask.fields[static_cast<std::size_t>(field)].name + ")";
 }
 
 int report_mask_fault(int result, const voq_mask& mask, int field) {
   switch (result) {
     case mask_cannot_open: return refuse("\nMaskendatei ist fehlerhaft !\n\n");
-    case mask_bad_header: return refuse("\nMaskendatei ist fehlerhaft: keine Feldanzahl in der ersten Zeile !\n\n");
+    case mask_bad_header:
+      return refuse("\nMaskendatei ist fehlerhaft: keine Feldanzahl in der ersten Zeile !\n\n");
     case mask_too_many_fields: return refuse("\nMaskendatei hat mehr als 60 Felder !\n\n");
     case mask_file_ends:
-      return refuse("\nMaskendatei ist unvollst\x84ndig: sie endet in Feld " + std::to_string(field + 1) + " !\n\n");
+      return refuse("\nMaskendatei ist unvollst\x84ndig: sie endet in Feld " + std::to_string(field + 1) +
+                    " !\n\n");
     case mask_bad_length:
       return refuse("\nMaskendatei ist fehlerhaft: " + field_label(mask, field) +
                     " hat keine L\x84nge von 1 bis 255 !\n\n");
     case mask_record_too_long:
-      return refuse("\nMaskendatei ist fehlerhaft: Datensatz l\x84nger als 2004 Byte (ab " + field_label(mask, field) +
-                    ") !\n\n");
+      return refuse("\nMaskendatei ist fehlerhaft: Datensatz l\x84nger als 2004 Byte (ab " +
+                    field_label(mask, field) + ") !\n\n");
     default: return refuse("\nMaskendatei ist fehlerhaft !\n\n");
   }
 }

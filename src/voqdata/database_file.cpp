@@ -36,7 +36,8 @@ int read_at(int fd, char* data, std::size_t count, off_t offset) {
 
 }  // namespace
 
-int open_database_file(const std::string& name, std::size_t record_length, voq_database& db, int& error_number) {
+int open_database_file(const std::string& name, std::size_t record_length, voq_database& db,
+                       int& error_number) {
   close_database_file(db);
   error_number = 0;
   if (record_length < 1) return database_cannot_open;
@@ -61,9 +62,8 @@ int open_database_file(const std::string& name, std::size_t record_length, voq_d
   db.record_count = count[0] | (count[1] << 8);
   db.record_length = record_length;
   // Devices and pipes have no size to check; their reads will tell.
-  if (S_ISREG(st.st_mode) &&
-      static_cast<unsigned long long>(st.st_size) <
-          2ULL + static_cast<unsigned long long>(db.record_count) * record_length) {
+  if (S_ISREG(st.st_mode) && static_cast<unsigned long long>(st.st_size) <
+                                 2ULL + static_cast<unsigned long long>(db.record_count) * record_length) {
     ::close(fd);
     db.record_count = 0;
     return database_too_short;
@@ -116,11 +116,4 @@ void close_database_file(voq_database& db) {
 
 bool record_is_valid(std::string_view record) {
   return !record.empty() && static_cast<unsigned char>(record.back()) == record_end_mark;
-}
-
-std::string_view record_field_value(std::string_view record, std::size_t offset, std::size_t length) {
-  if (offset >= record.size()) return {};
-  std::string_view value = record.substr(offset, length);
-  const std::size_t end = value.find('\0');
-  return end == std::string_view::npos ? value : value.substr(0, end);
 }

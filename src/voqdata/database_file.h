@@ -3,8 +3,9 @@
 // Records are read in pieces of about 256 KB.
 #pragma once
 
-#include <string>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 
 struct voq_database {
@@ -27,7 +28,8 @@ enum database_result : int {
 
 // Opens the file read-only (other programs may keep using it), reads the
 // record count and checks that all the records it promises are there.
-int open_database_file(const std::string& name, std::size_t record_length, voq_database& db, int& error_number);
+int open_database_file(const std::string& name, std::size_t record_length, voq_database& db,
+                       int& error_number);
 // Record k (from 0); the view is valid until the next read or the close.
 int read_database_record(voq_database& db, long k, std::string_view& record, int& error_number);
 void close_database_file(voq_database& db);
@@ -35,4 +37,11 @@ void close_database_file(voq_database& db);
 // A record counts only when its last byte is the record end mark.
 bool record_is_valid(std::string_view record);
 // The value of the field at `offset` (`length` bytes), ended at its first NUL.
-std::string_view record_field_value(std::string_view record, std::size_t offset, std::size_t length);
+inline std::string_view record_field_value(std::string_view record, std::size_t offset, std::size_t length) {
+  if (offset >= record.size()) return {};
+  if (length > record.size() - offset) length = record.size() - offset;
+  const char* start = record.data() + offset;
+  const void* nul = std::memchr(start, '\0', length);
+  return std::string_view(start,
+                          nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - start) : length);
+}

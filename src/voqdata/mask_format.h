@@ -47,10 +47,10 @@ int version_lines_per_field(int version);
 struct mask_field_lines {
   std::string name;  // the line, its line end removed
   long x = 0, y = 0, type = 0, width = 0, length = 0;
-  std::string default_value;                     // version 1 and higher
-  std::string pattern, must_line;                // version 2 and higher
-  std::string extra_text, extra_short_text;      // version 3
-  long extra_number = 0;                         // version 3
+  std::string default_value;                 // version 1 and higher
+  std::string pattern, must_line;            // version 2 and higher
+  std::string extra_text, extra_short_text;  // version 3
+  long extra_number = 0;                     // version 3
 };
 
 // Reads the lines of one field. 0, or -1 when the file ends inside them.

@@ -34,16 +34,16 @@ int read_mask_fields(const std::string& name, voq_mask& mask, int& bad_field) {
   for (int i = 0; i < count; ++i) {
     bad_field = i;
     if (read_mask_field_lines(f, mask.version, lines) < 0) return done(mask_file_ends);
-    if (lines.length < 1 || lines.length > max_field_length) return done(mask_bad_length);
     voq_field field;
     field.name = lines.name.substr(0, voq_field_name_length);
     field.x = clamp_to_int(lines.x);
     field.y = clamp_to_int(lines.y);
     field.type = clamp_to_int(lines.type);
     field.width = clamp_to_int(lines.width);
-    field.length = static_cast<int>(lines.length);
-    mask.record_length += field.length;
+    field.length = clamp_to_int(lines.length);
     mask.fields.push_back(field);
+    if (lines.length < 1 || lines.length > max_field_length) return done(mask_bad_length);
+    mask.record_length += field.length;
     if (mask.record_length > max_record_bytes) return done(mask_record_too_long);
   }
   bad_field = -1;

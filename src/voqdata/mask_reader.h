@@ -33,5 +33,6 @@ enum mask_result : int {
 
 // Reads the header and the fields of the mask file; the lines after the
 // field list are not needed. `bad_field` is the 0-based field a refusal is
-// about (-1 when none). Names are cut to 20 characters.
+// about (-1 when none); the fields read up to it, that one included, are in
+// `mask.fields` for the message. Names are cut to 20 characters.
 int read_mask_fields(const std::string& name, voq_mask& mask, int& bad_field);

@@ -72,13 +72,13 @@ long voq_whole_number(std::string_view value) {
 
 int voq_date_to_dbase(std::string_view value, std::string& yyyymmdd) {
   yyyymmdd.clear();
-  bool any_digit = false;
-  for (char c : value)
-    if (is_digit(c)) any_digit = true;
-  if (!any_digit) return 0;
-  if (value.size() < 8) return -1;
-  for (std::size_t at : {0, 1, 3, 4, 6, 7})
-    if (!is_digit(value[at])) return -1;
+  const bool shaped = value.size() >= 8 && is_digit(value[0]) && is_digit(value[1]) && is_digit(value[3]) &&
+                      is_digit(value[4]) && is_digit(value[6]) && is_digit(value[7]);
+  if (!shaped) {
+    for (char c : value)
+      if (is_digit(c)) return -1;
+    return 0;
+  }
   const int day = two_digits(value, 0);
   const int month = two_digits(value, 3);
   int year = two_digits(value, 6);
@@ -88,18 +88,12 @@ int voq_date_to_dbase(std::string_view value, std::string& yyyymmdd) {
     year += year >= 80 ? 1900 : 2000;
 
   static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month < 1 || month > 12 || day < 1) return -1;
+  if (year < 1 || month < 1 || month > 12 || day < 1) return -1;
   if (day > days[month - 1] + (month == 2 && leap(year) ? 1 : 0)) return -1;
-  if (year < 1) return -1;
-  char buf[9];
-  buf[0] = static_cast<char>('0' + year / 1000);
-  buf[1] = static_cast<char>('0' + year / 100 % 10);
-  buf[2] = static_cast<char>('0' + year / 10 % 10);
-  buf[3] = static_cast<char>('0' + year % 10);
-  buf[4] = static_cast<char>('0' + month / 10);
-  buf[5] = static_cast<char>('0' + month % 10);
-  buf[6] = static_cast<char>('0' + day / 10);
-  buf[7] = static_cast<char>('0' + day % 10);
+  const char buf[8] = {static_cast<char>('0' + year / 1000),    static_cast<char>('0' + year / 100 % 10),
+                       static_cast<char>('0' + year / 10 % 10), static_cast<char>('0' + year % 10),
+                       static_cast<char>('0' + month / 10),     static_cast<char>('0' + month % 10),
+                       static_cast<char>('0' + day / 10),       static_cast<char>('0' + day % 10)};
   yyyymmdd.assign(buf, 8);
   return 1;
 }

@@ -1,0 +1,348 @@
+// The real tundex binary: every message and exit code of the command line,
+// the masks and database files it refuses, and the dBASE writing failures
+// (disk full, read-only target, field lists and values dBASE III does not
+// take), which must never end as success or leave a half-written file.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tundex_fixture.h"
+
+namespace fs = std::filesystem;
+using tundex_test::field;
+using tundex_test::write_database;
+using tundex_test::write_mask;
+
+namespace {
+
+const std::string banner = "TUNDEX Vers. 1.0   (C) 1994";
+
+struct result {
+  int code = -1;
+  std::string out;
+};
+
+std::string quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+// Runs a shell command line in `dir`; exit code and standard output.
+result run_in(const fs::path& dir, const std::string& command) {
+  result r;
+  FILE* pipe = popen(("cd " + quote(dir.string()) + " && " + command).c_str(), "r");
+  if (pipe == nullptr) return r;
+  char buf[4096];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) r.out.append(buf, n);
+  const int status = pclose(pipe);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+std::string tundex_command(const std::vector<std::string>& args) {
+  std::string c = quote(TUNDEX_BINARY);
+  for (const std::string& a : args) c += " " + quote(a);
+  return c;
+}
+
+const std::vector<field> customer_fields = {{"Name", 1, 12}, {"Nummer", 2, 6}, {"Betrag", 6, 10}};
+
+class TundexCli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "tundex_cli_XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+    write_mask(path("KUNDEN.MSK"), 0, customer_fields);
+    write_database(path("DBASE0.DAT"), customer_fields,
+                   {{"M\x81ller", "17", "12.5"}, {"Adler", "3", "99.99"}, {"Zorn", "", ""}});
+  }
+  void TearDown() override {
+    // A test that made a directory read-only gives it back first.
+    for (auto& e : fs::recursive_directory_iterator(dir_))
+      if (e.is_directory()) fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(dir_);
+  }
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+  result run(const std::vector<std::string>& args) { return run_in(dir_, tundex_command(args)); }
+  // The output after the banner line.
+  static std::string after_banner(const result& r) {
+    EXPECT_EQ(r.out.substr(0, banner.size()), banner);
+    return r.out.size() >= banner.size() ? r.out.substr(banner.size()) : r.out;
+  }
+  fs::path dir_;
+};
+
+TEST_F(TundexCli, CommandLineMessagesAndExitCodes) {
+  const std::string usage =
+      "\nTUNDEX erzeugt aus Datenbankdateien von VOQ/VOQKASSE DBASE-III-kompatible\n"
+      "Daten- und Indexdateien.\n\n"
+      "Aufruf: TUNDEX <Maskendatei> <VOQ/VOQKASSE-Datendatei> <DBASE-Datendatei>\n"
+      "                 [DBASE-Indexdatei]\n\n"
+      "[DBASE-Indexdatei] kann entfallen. Es wird dann kein Index erzeugt.\n\n"
+      "Beispiel: TUNDEX kunden.msk dbase0.dat dbase0.dbf dbase0.ndx\n\n\n";
+  const std::string too_few = "\nZuwenig Parameter !\n\n\n";
+  struct cli_case {
+    std::vector<std::string> args;
+    std::string output;  // after the banner; a trailing '*' means "starts with"
+    int code;
+  };
+  const cli_case cases[] = {
+      {{}, usage, 0},
+      {{"kunden.msk"}, too_few, 0},
+      {{"kunden.msk", "dbase0.dat"}, too_few, 0},
+      {{"/?"}, too_few, 0},
+      {{"kunden.msk", "dbase0.dat", "aus.dbf", "/?"}, "\nDieses Programm ist Bestandteil von VOQ.*", 1},
+      {{"kunden.msk", "dbase0.dat", "aus.dbf", "aus.ndx", "/?"},
+       "\nDieses Programm ist Bestandteil von VOQ.*",
+       1},
+      {{"kunden.txt", "dbase0.dat", "aus.dbf"}, "\nUng\xC3\xBCltiger Maskenname !\n\n\n", 1},
+      {{"kunden.msk", "kunden.dat", "aus.dbf"}, "\nUng\xC3\xBCltige VOQ/VOQKASSE-Datendatei !\n\n\n", 1},
+      {{"kunden.msk", "dbase0.txt", "aus.dbf"}, "\nUng\xC3\xBCltige VOQ/VOQKASSE-Datendatei !\n\n\n", 1},
+      {{"fehlt.msk", "dbase0.dat", "aus.dbf"}, "\nMaskendatei nicht gefunden !\n\n\n", 1},
+      {{"kunden.msk", "dbase7.dat", "aus.dbf"}, "\nVOQ/VOQKASSE-Datendatei nicht gefunden !\n\n\n", 1},
+      // Names are upper-cased and found in any case of letters.
+      {{"Kunden.Msk", "DBase0.Dat", "aus.dbf"}, "\nDatensatz Nr.: 3     von 3\n", 0},
+  };
+  for (const cli_case& c : cases) {
+    const result r = run(c.args);
+    const std::string shown = after_banner(r);
+    std::string label;
+    for (const std::string& a : c.args) label += a + " ";
+    EXPECT_EQ(r.code, c.code) << label;
+    if (!c.output.empty() && c.output.back() == '*')
+      EXPECT_EQ(shown.substr(0, c.output.size() - 1), c.output.substr(0, c.output.size() - 1)) << label;
+    else
+      EXPECT_EQ(shown, c.output) << label;
+  }
+  // Nothing was written by the refused calls; the accepted one wrote its file upper-cased.
+  EXPECT_TRUE(fs::exists(path("AUS.DBF")));
+  EXPECT_FALSE(fs::exists(path("AUS.NDX")));
+}
+
+TEST_F(TundexCli, AMaskThatCannotBeReadIsFaulty) {
+  // A socket exists but cannot be opened, even by root.
+  const std::string name = path("SOCKET.MSK");
+  int s = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(s, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  ASSERT_LT(name.size(), sizeof addr.sun_path);
+  std::strcpy(addr.sun_path, name.c_str());  // length checked above
+  ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  const result r = run({"socket.msk", "dbase0.dat", "aus.dbf"});
+  close(s);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(after_banner(r), "\nMaskendatei ist fehlerhaft !\n\n\n");
+}
+
+TEST_F(TundexCli, MasksAndDatabasesBeyondTheTablesAreRefused) {
+  std::vector<field> sixty_one(61, {"Feld", 1, 2});
+  std::vector<field> long_record(8, {"Feld", 1, 255});
+  struct refuse_case {
+    std::vector<field> fields;
+    std::string mask_text;  // instead of the fields when not empty
+    std::string message;
+  };
+  const refuse_case cases[] = {
+      {sixty_one, "", "\nMaskendatei hat mehr als 60 Felder !\n\n\n"},
+      {{{"Name", 1, 10}, {"Riesig", 1, 300}},
+       "",
+       "\nMaskendatei ist fehlerhaft: Feld 2 (Riesig) hat keine L\xC3\xA4nge von 1 bis 255 !\n\n\n"},
+      {long_record, "",
+       "\nMaskendatei ist fehlerhaft: Datensatz l\xC3\xA4nger als 2004 Byte (ab Feld 8 (Feld)) !\n\n\n"},
+      {{},
+       "2\r\nName\r\n0\r\n0\r\n1\r\n10\r\n10\r\nOrt\r\n0\r\n",
+       "\nMaskendatei ist unvollst\xC3\xA4ndig: sie endet in Feld 2 !\n\n\n"},
+      {{}, "Maske\r\n", "\nMaskendatei ist fehlerhaft: keine Feldanzahl in der ersten Zeile !\n\n\n"},
+  };
+  for (const refuse_case& c : cases) {
+    if (c.mask_text.empty())
+      write_mask(path("GROSS.MSK"), 1, c.fields);
+    else
+      std::ofstream(path("GROSS.MSK"), std::ios::binary) << c.mask_text;
+    const result r = run({"gross.msk", "dbase0.dat", "aus.dbf", "aus.ndx"});
+    EXPECT_EQ(r.code, 1) << c.message;
+    EXPECT_EQ(after_banner(r), c.message);
+    EXPECT_FALSE(fs::exists(path("AUS.DBF")));
+  }
+
+  // A database file shorter than its record count says.
+  write_database(path("DBASE1.DAT"), customer_fields, {{"eins"}, {"zwei"}}, {}, 3);
+  result r = run({"kunden.msk", "dbase1.dat", "aus.dbf"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(after_banner(r),
+            "\nVOQ/VOQKASSE-Datendatei ist k\xC3\xBCrzer, als ihre Satzanzahl angibt !\n\n\n");
+  EXPECT_FALSE(fs::exists(path("AUS.DBF")));
+
+  // Writing over VOQ's own files is refused before anything is touched.
+  const auto before = fs::file_size(path("DBASE0.DAT"));
+  r = run({"kunden.msk", "dbase0.dat", "dbase0.dat"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(after_banner(r),
+            "\nDBASE-Datei und VOQ/VOQKASSE-Datei m\xC3\xBCssen verschiedene Dateien sein !\n\n\n");
+  r = run({"kunden.msk", "dbase0.dat", "aus.dbf", "Kunden.MSK"});
+  EXPECT_EQ(r.code, 1);
+  r = run({"kunden.msk", "dbase0.dat", "aus.dbf", "AUS.DBF"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(after_banner(r),
+            "\nDBASE-Datendatei und DBASE-Indexdatei m\xC3\xBCssen verschiedene Dateien sein !\n\n\n");
+  EXPECT_EQ(fs::file_size(path("DBASE0.DAT")), before);
+}
+
+TEST_F(TundexCli, ProgressLineShowsTheLastRecord) {
+  write_database(path("DBASE2.DAT"), customer_fields, {});
+  result r = run({"kunden.msk", "dbase2.dat", "leer.dbf", "leer.ndx"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(after_banner(r), "\nDatensatz Nr.:       von 0\n");
+  EXPECT_TRUE(fs::exists(path("LEER.DBF")));
+  EXPECT_TRUE(fs::exists(path("LEER.NDX")));
+
+  std::vector<std::vector<std::string>> many(12345, {"x", "1", "2"});
+  write_database(path("DBASE3.DAT"), customer_fields, many);
+  r = run({"kunden.msk", "dbase3.dat", "viele.dbf"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(after_banner(r), "\nDatensatz Nr.: 12345 von 12345\n");
+}
+
+TEST_F(TundexCli, OutOfMemoryShowsTheAlert) {
+  const result r = run_in(dir_, "FAIL_MALLOC_ABOVE=200000 LD_PRELOAD=" + quote(FAIL_MALLOC_LIB) + " " +
+                                    tundex_command({"kunden.msk", "dbase0.dat", "aus.dbf"}));
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(after_banner(r), "\nNicht genug Speicher, um die Option auszuf\xC3\xBChren !\n");
+  EXPECT_FALSE(fs::exists(path("AUS.DBF")));
+}
+
+struct failure_case {
+  const char* what;
+  std::vector<field> fields;
+  std::vector<std::string> record;
+  std::vector<std::string> args;
+  std::string message;  // after the banner (and the progress line, when there is one)
+};
+
+TEST_F(TundexCli, DbaseWritingFailuresEndWithCode3AndNoHalfFile) {
+  const std::vector<field> decimal = {{"Name", 1, 10}, {"Preis", 3, 6}};
+  const failure_case cases[] = {
+      {"disk full",
+       customer_fields,
+       {"a", "1", "2"},
+       {"/dev/full"},
+       "\nDBASE-Datei kann nicht angelegt werden: /DEV/FULL: Datentr\xC3\xA4ger voll !\n"
+       "/DEV/FULL ist unvollst\xC3\xA4ndig !\n\n\n"},
+      {"no such directory",
+       customer_fields,
+       {"a", "1", "2"},
+       {"fehlt/aus.dbf"},
+       "\nDBASE-Datei kann nicht angelegt werden: FEHLT/AUS.DBF: Verzeichnis nicht gefunden !\n\n\n"},
+      {"numeric field too long",
+       {{"Name", 1, 10}, {"Telefon", 2, 25}},
+       {"a", "1"},
+       {"aus.dbf"},
+       "\nFeldliste f\xC3\xBCr DBASE III nicht zul\xC3\xA4ssig: Feld TELEFON: Zahlenfeld mit 25 Stellen "
+       "(erlaubt 1 bis "
+       "19) !\n\n\n"},
+      {"decimals without room",
+       {{"Name", 1, 10}, {"Rabatt", 3, 3}},
+       {"a", "1"},
+       {"aus.dbf"},
+       "\nFeldliste f\xC3\xBCr DBASE III nicht zul\xC3\xA4ssig: Feld RABATT: 2 Nachkommastellen bei 3 "
+       "Stellen !\n\n\n"},
+      {"text field of 255",
+       {{"Notiz", 1, 255}},
+       {"a"},
+       {"aus.dbf"},
+       "\nFeldliste f\xC3\xBCr DBASE III nicht zul\xC3\xA4ssig: Feld NOTIZ: Textfeld mit 255 Zeichen "
+       "(erlaubt 1 bis "
+       "254) !\n\n\n"},
+      {"value too wide",
+       decimal,
+       {"a", "9999.9"},
+       {"aus.dbf", "aus.ndx"},
+       "\nDatensatz Nr.: 1     von 1\n"
+       "Datensatz Nr. 1: Wert \"9999.9\" passt nicht in das DBASE-Feld PREIS (L\xC3\xA4nge 6, 2 "
+       "Nachkommastellen) !\n"
+       "AUS.DBF wurde gel\xC3\xB6scht.\nAUS.NDX wurde gel\xC3\xB6scht.\n\n\n"},
+      {"character key too long",
+       {{"Langer Name", 1, 120}},
+       {"a"},
+       {"aus.dbf", "aus.ndx"},
+       "\nIndex nicht m\xC3\xB6glich: Zeichenschl\xC3\xBCssel mit 120 Zeichen (erlaubt 1 bis 100) !\n"
+       "AUS.DBF wurde gel\xC3\xB6scht.\n\n\n"},
+  };
+  for (const failure_case& c : cases) {
+    write_mask(path("F.MSK"), 0, c.fields);
+    write_database(path("DBASE5.DAT"), c.fields, {c.record});
+    std::vector<std::string> args = {"f.msk", "dbase5.dat"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const result r = run(args);
+    EXPECT_EQ(r.code, 3) << c.what;
+    EXPECT_EQ(after_banner(r), c.message) << c.what;
+    EXPECT_FALSE(fs::exists(path("AUS.DBF"))) << c.what;
+    EXPECT_FALSE(fs::exists(path("AUS.NDX"))) << c.what;
+  }
+}
+
+bool can_mount_in_namespace() {
+  static const int ok = std::system("unshare -rm true >/dev/null 2>&1") == 0 ? 1 : 0;
+  return ok == 1;
+}
+
+// TUNDEX writing onto a file system mounted in a namespace of its own.
+result run_on_tmpfs(const fs::path& dir, const std::string& mount_options,
+                    const std::vector<std::string>& args) {
+  const std::string inner = "mount -t tmpfs -o " + mount_options + " tmpfs ZIEL && " + tundex_command(args) +
+                            "; rc=$?; ls -A ZIEL > inhalt.txt; exit $rc";
+  return run_in(dir, "unshare -rm sh -c " + quote(inner));
+}
+
+TEST_F(TundexCli, ReadOnlyTargetIsReported) {
+  fs::create_directory(path("ZIEL"));
+  result r;
+  std::string reason;
+  if (can_mount_in_namespace()) {
+    r = run_on_tmpfs(dir_, "ro", {"kunden.msk", "dbase0.dat", "ziel/aus.dbf", "ziel/aus.ndx"});
+    reason = "Datentr\xC3\xA4ger ist schreibgesch\xC3\xBCtzt";
+  } else if (geteuid() != 0) {
+    fs::permissions(path("ZIEL"), fs::perms::owner_read | fs::perms::owner_exec);
+    r = run({"kunden.msk", "dbase0.dat", "ziel/aus.dbf", "ziel/aus.ndx"});
+    reason = "Zugriff verweigert";
+  } else {
+    GTEST_SKIP() << "neither a mount namespace nor an ordinary user to make a read-only target";
+  }
+  EXPECT_EQ(r.code, 3);
+  EXPECT_EQ(after_banner(r),
+            "\nDBASE-Datei kann nicht angelegt werden: ZIEL/AUS.DBF: " + reason + " !\n\n\n");
+}
+
+TEST_F(TundexCli, DiskFullHalfwayRemovesTheFiles) {
+  if (!can_mount_in_namespace()) GTEST_SKIP() << "no mount namespace for a small file system";
+  std::vector<std::vector<std::string>> many(4000, {"Meier", "123456", "1234567.89"});
+  write_database(path("DBASE4.DAT"), customer_fields, many);
+  fs::create_directory(path("ZIEL"));
+  const result r =
+      run_on_tmpfs(dir_, "size=64k", {"kunden.msk", "dbase4.dat", "ziel/aus.dbf", "ziel/aus.ndx"});
+  EXPECT_EQ(r.code, 3);
+  const std::string shown = after_banner(r);
+  EXPECT_NE(shown.find("Fehler beim Schreiben: ZIEL/AUS.DBF: Datentr\xC3\xA4ger voll !\n"), std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find("ZIEL/AUS.DBF wurde gel\xC3\xB6scht.\nZIEL/AUS.NDX wurde gel\xC3\xB6scht.\n"),
+            std::string::npos)
+      << shown;
+  std::ifstream listing(path("inhalt.txt"));
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(listing), {}), "");
+}
+
+}  // namespace
