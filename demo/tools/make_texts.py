@@ -499,7 +499,7 @@ E = {
     223: "Die Datei wurde nicht gefunden.",
     224: "Das Formular ist zu lang.@Es kann höchstens 71 Zeilen haben.",
     225: "Es gibt keine gelöschte Zeile zum Zurückholen.",
-    226: "Das Formular ist zu kurz.@Es muss mindestens 39 Zeilen haben.",
+    226: "Das Formular ist zu kurz.@Es hat zu wenige Zeilen für diese Funktion.",
     227: "Zwischenablage]@Die Datei CLPBOARD.DAT kann nicht gelesen oder geschrieben werden.",
     257: "Zeile zu lang]@Eine Zeile der Datei hat mehr als 129 Zeichen."
          "@Die Datei wird mit dem externen Editor geöffnet.",
@@ -512,7 +512,7 @@ E = {
     291: "Makrodatei nicht gefunden]@Die Tastendatei zum Abspielen fehlt.",
     292: "Makrodateien haben die Endung .MAC.",
     312: "Summe zu groß]@Die Nettosumme liegt außerhalb des Druckbereichs."
-         "@Das Programm wird beendet."
+         "@Der Druck wird abgebrochen."
          + MARK + "intern: Grenzen 10 Mio. und -1 Mio.",
     320: "Druckertreiber fehlerhaft]@Die Druckerdefinition beginnt nicht mit 'Name:'.",
     321: "Keine Druckertreiber]@Im Verzeichnis TREIBER gibt es keine Datei *.PRN.",

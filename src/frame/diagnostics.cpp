@@ -8,6 +8,7 @@
 #include "platform/cp437.h"
 #include "platform/platform.h"
 #include "screen/text_screen.h"
+#include "texts/alerts.h"
 
 std::string last_menue_headline = "unbekannt";
 std::string last_menue_option = "unbekannt";
@@ -65,9 +66,10 @@ void error_stop(int code) {
   std::string text = fatal_text(code);
   text += "Programmabbruch !\n\n";
   const std::string utf8 = cp437_text_to_utf8(text);
-  std::fputs(utf8.c_str(), stdout);
+  // Without a screen (the batch test print) the lines are errors like any other.
+  std::fputs(utf8.c_str(), batch_mode ? stderr : stdout);
   std::fflush(stdout);
-  std::exit(5);
+  std::exit(batch_mode ? 1 : 5);
 }
 
 std::string last_function_file() { return "LASTFCT.US" + std::to_string(user_id); }

@@ -1,5 +1,6 @@
 #include "frame/startup.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -7,6 +8,7 @@
 #include "common/string_helpers.h"
 #include "dialogs/password.h"
 #include "dialogs/pulldown.h"
+#include "formgen/batch_print.h"
 #include "macros/clipboard.h"
 #include "frame/defaults.h"
 #include "frame/diagnostics.h"
@@ -80,6 +82,7 @@ std::string copy39(const std::string& s) { return s.substr(0, 39); }
 }  // namespace
 
 void stop() {
+  if (batch_mode) std::exit(1);
   clear_screen_cells(' ', 7);
   curson();
   platform_close();
@@ -253,12 +256,47 @@ int main_loop() {
   return 0;
 }
 
+namespace {
+
+// "/PRINT:<file>": the test print of the named form into a file, without a
+// screen. The file name keeps its spelling.
+std::string print_switch(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a.size() >= 7) {
+      std::string head = a.substr(0, 7);
+      strupr_german(head);
+      if (head == "/PRINT:") return a.substr(7);
+    }
+  }
+  return {};
+}
+
+int batch_print(std::vector<std::string>& args, const std::string& output) {
+  batch_mode = 1;
+  if (output.empty() || use_which_formgen_file.empty()) {
+    std::fputs("OLBRIX: /PRINT:<Datei> braucht ein Formular (xxx.FGN) und einen Dateinamen.\n", stderr);
+    return 1;
+  }
+  init_messages();
+  init_language();
+  read_formgen_defaults();
+  second_command_line_pass(args);
+  init_formgen_messages();
+  return batch_test_print(use_which_formgen_file, output) == 0 ? 0 : 1;
+}
+
+}  // namespace
+
 int olbrix_main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (first_command_line_pass(args)) {
     show_help();
     return 0;
   }
+  const std::string print_file = print_switch(argc, argv);
+  if (!print_file.empty() || std::any_of(args.begin(), args.end(), [](const std::string& a) { return a == "/PRINT:"; }))
+    return batch_print(args, print_file);
   platform_use(&terminal_backend);
   if (!platform_open()) {
     std::fputs("OLBRIX: Das Terminal kann nicht benutzt werden (TERM pr\xc3\xbc" "fen).\n", stderr);

@@ -157,7 +157,8 @@ void build_looks() {
 }
 
 bool open_on(FILE* out, FILE* in, const char* term) {
-  if (std::setlocale(LC_ALL, "") == nullptr || std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
+  // Only the character type: numbers are formatted and read with a decimal point everywhere.
+  if (std::setlocale(LC_CTYPE, "") == nullptr || std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
     // Without a UTF-8 locale every glyph beyond ASCII would be dropped.
     std::setlocale(LC_CTYPE, "C.UTF-8");
   }

@@ -205,8 +205,28 @@ def test_popup_and_prompt(workdir):
         t.kill()
 
 
+def test_batch_print(workdir):
+    import subprocess
+    inst = installation(workdir)
+    run = lambda *args: subprocess.run([OLBRIX, *args], cwd=inst, capture_output=True, text=True,
+                                       stdin=subprocess.DEVNULL, timeout=30)
+    # The test print of a demo form into a file; nothing goes to the terminal.
+    r = run("rechnung.fgn", "/PRINT:ausgabe.txt")
+    out = os.path.join(inst, "ausgabe.txt")
+    check(r.returncode == 0, f"batch print exit code {r.returncode}: {r.stderr}")
+    check(r.stdout == "", f"batch print wrote to the terminal: {r.stdout!r}")
+    check(os.path.exists(out) and os.path.getsize(out) > 0, "no print file")
+    # A form that does not exist: its error on stderr, exit code 1, no file.
+    r = run("FEHLT.FGN", "/PRINT:fehlt.txt")
+    check(r.returncode == 1, f"missing form exit code {r.returncode}")
+    check("Fehler 223" in r.stderr, f"missing form message: {r.stderr!r}")
+    check(not os.path.exists(os.path.join(inst, "fehlt.txt")), "a print file for a missing form")
+    r = run("/PRINT:x.txt")
+    check(r.returncode == 1 and "FGN" in r.stderr, f"no form named: {r.returncode} {r.stderr!r}")
+
+
 def main():
-    for test in (test_mouse_on_the_menus, test_popup_and_prompt, test_menus_and_leaving, test_alt_x, test_fatal_start, test_missing_titles, test_playback,
+    for test in (test_batch_print, test_mouse_on_the_menus, test_popup_and_prompt, test_menus_and_leaving, test_alt_x, test_fatal_start, test_missing_titles, test_playback,
                  test_help_viewer):
         with tempfile.TemporaryDirectory() as d:
             test(d)
