@@ -1,0 +1,110 @@
+#include "dbase/dbf_mervil_ops.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+#include <new>
+#include <string_view>
+
+#include "common/host_path.h"
+#include "dbase/dbase.h"
+#include "dbase/dbase_internal.h"
+#include "dbase/dbase_numbers.h"
+
+using namespace dbase_internal;
+
+namespace {
+
+constexpr int descriptor_size = 32;
+constexpr unsigned char header_end = 0x0D;
+// Records are read in pieces of about this size.
+constexpr std::size_t piece_size = 1024 * 1024;
+
+// The number in a field as dbf_get_double reads it: blanks (and NULs at the
+// end) around it, nothing else; a blank field is 0.
+bool field_number(std::string_view raw, double& out) {
+  while (!raw.empty() && (raw.back() == ' ' || raw.back() == '\0')) raw.remove_suffix(1);
+  while (!raw.empty() && raw.front() == ' ') raw.remove_prefix(1);
+  if (raw.empty()) {
+    out = 0;
+    return true;
+  }
+  std::size_t used = 0;
+  return parse_number_prefix(raw, out, &used) && used == raw.size();
+}
+
+struct fd_closer {
+  int fd;
+  ~fd_closer() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+}  // namespace
+
+int dbf_find_number(const std::string& name, int field, double value, long& recno) {
+  recno = 0;
+  const int fd = ::open(host_path(name).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    const int err = errno;
+    return fail(db_err_open, err, name + ": " + db_errno_text(err));
+  }
+  fd_closer closer{fd};
+  auto refuse = [&](int code, int err, const std::string& why) { return fail(code, err, name + ": " + why); };
+
+  unsigned char head[descriptor_size];
+  int err = read_fully(fd, head, sizeof head, 0);
+  if (err > 0) return refuse(db_err_read, err, db_errno_text(err));
+  if (err < 0 || (head[0] & 0x07) != 0x03) return refuse(db_err_format, 0, "keine DBASE-III-Datei");
+  const long count = static_cast<long>(get_le32(head + 4));
+  const std::size_t header_length = get_le16(head + 8);
+  const std::size_t record_length = get_le16(head + 10);
+  if (header_length < descriptor_size + 1 || record_length < 1)
+    return refuse(db_err_format, 0,
+                  "Dateikopf besch\x84"
+                  "digt");
+
+  // Where the field lies in a record.
+  std::string descriptors(header_length - descriptor_size, '\0');
+  err = read_fully(fd, descriptors.data(), descriptors.size(), descriptor_size);
+  if (err > 0) return refuse(db_err_read, err, db_errno_text(err));
+  if (err < 0) return refuse(db_err_format, 0, "Dateikopf unvollst\x84ndig");
+  std::size_t offset = 1, field_offset = 0, field_length = 0;
+  int k = 0;
+  for (std::size_t at = 0; at + descriptor_size <= descriptors.size(); at += descriptor_size, ++k) {
+    const auto* d = reinterpret_cast<const unsigned char*>(descriptors.data() + at);
+    if (d[0] == header_end) break;
+    if (k == field) {
+      field_offset = offset;
+      field_length = d[16];
+    }
+    offset += d[16];
+  }
+  if (offset != record_length) return refuse(db_err_format, 0, "Feldliste passt nicht zur Satzl\x84nge");
+  if (field < 0 || field >= k) return fail(db_err_handle, 0, "Feld " + std::to_string(field + 1) + " fehlt");
+
+  const std::size_t per_piece = piece_size / record_length + 1;
+  std::unique_ptr<char[]> piece(new (std::nothrow) char[per_piece * record_length]);
+  if (!piece) return fail(db_err_memory, 0, "nicht genug Speicher");
+  for (long first = 1; first <= count; first += static_cast<long>(per_piece)) {
+    const long n =
+        count - first + 1 < static_cast<long>(per_piece) ? count - first + 1 : static_cast<long>(per_piece);
+    const off_t at =
+        static_cast<off_t>(header_length) + static_cast<off_t>(first - 1) * static_cast<off_t>(record_length);
+    err = read_fully(fd, piece.get(), static_cast<std::size_t>(n) * record_length, at);
+    if (err != 0)
+      return refuse(db_err_read, err > 0 ? err : 0,
+                    err > 0 ? db_errno_text(err) : "Datei endet vor Datensatz " + std::to_string(count));
+    for (long r = 0; r < n; ++r) {
+      const char* record = piece.get() + static_cast<std::size_t>(r) * record_length;
+      double number = 0;
+      if (field_number(std::string_view(record + field_offset, field_length), number) && number == value) {
+        recno = first + r;
+        return succeed();
+      }
+    }
+  }
+  return succeed();
+}

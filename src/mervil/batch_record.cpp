@@ -1,0 +1,123 @@
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "dbase/dbase.h"
+#include "dbase/dbase_numbers.h"
+#include "mervil/mervil.h"
+
+bool make_batch_plan(int handle, batch_plan& plan, std::string& fault) {
+  std::vector<dbf_field> fields;
+  const int count = dbf_field_count(handle);
+  for (int k = 0; k < count && k < batch_field_count; ++k) {
+    dbf_field info;
+    if (dbf_field_info(handle, k, info) != db_ok) break;
+    fields.push_back(info);
+  }
+  if (!batch_layout_fits(fields, fault)) return false;
+  std::span<char> record;
+  dbf_record_span(handle, record);
+  for (int k = 0; k < batch_field_count; ++k) {
+    batch_slot& s = plan[static_cast<std::size_t>(k)];
+    const dbf_field& f = fields[static_cast<std::size_t>(k)];
+    dbf_field_offset(handle, k, s.offset);
+    s.length = static_cast<std::size_t>(f.length);
+    s.type = f.type;
+    s.decimals = f.decimals;
+    s.name = f.name;
+    // A file whose header lies about its record would let a field run off the buffer.
+    if (s.offset + s.length > record.size() || (s.type == 'D' && s.length != 8)) {
+      fault = "Feld " + std::to_string(k + 1) + " (" + f.name + ") passt nicht zur Satzl\x84nge";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool put_batch_text(std::span<char> record, const batch_slot& slot, std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  if (text.size() > slot.length) return false;
+  char* to = record.data() + slot.offset;
+  std::memcpy(to, text.data(), text.size());
+  std::memset(to + text.size(), ' ', slot.length - text.size());
+  return true;
+}
+
+namespace {
+
+// The common case of format_dbase_number, worked out without a decimal
+// conversion: value × 10^decimals rounded half away from zero. The product
+// is within 1.5 units in its last place of the shortest decimal form scaled
+// alike, far less than 0.001 below 2^40, so where its fraction is not
+// within 0.001 of one half both round to the same integer. Other values
+// (and wider ones) return false and take the general way.
+bool quick_fixed(double value, int length, int decimals, char* out) {
+  static const double scale[7] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+  if (decimals < 0 || decimals > 6) return false;
+  const double t = std::fabs(value * scale[decimals]);
+  if (!(t < 1099511627776.0)) return false;  // 2^40; also NaN
+  const double whole = std::floor(t);
+  const double fraction = t - whole;
+  if (std::fabs(fraction - 0.5) < 0.001) return false;
+  const uint64_t n = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+  static const uint64_t powers[7] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+  // Integer part and decimals as two integers; -0 is written as 0.
+  char digits[40];
+  char* d = digits;
+  if (value < 0 && n != 0) *d++ = '-';
+  d = std::to_chars(d, digits + sizeof digits, n / powers[decimals]).ptr;
+  if (decimals > 0) {
+    *d++ = '.';
+    const uint64_t part = n % powers[decimals];
+    char* after = std::to_chars(d, digits + sizeof digits, part).ptr;
+    const long used = after - d, zeros = decimals - used;
+    if (zeros > 0) {
+      std::memmove(d + zeros, d, static_cast<std::size_t>(used));
+      std::memset(d, '0', static_cast<std::size_t>(zeros));
+    }
+    d += decimals;
+  }
+  const long size = d - digits;
+  if (size > length) return false;
+  std::memset(out, ' ', static_cast<std::size_t>(length - size));
+  std::memcpy(out + (length - size), digits, static_cast<std::size_t>(size));
+  return true;
+}
+
+}  // namespace
+
+// Both formatters write nothing when the number does not fit, so they write
+// straight into the field.
+bool put_batch_number(std::span<char> record, const batch_slot& slot, double value) {
+  char* to = record.data() + slot.offset;
+  const int length = static_cast<int>(slot.length);
+  return quick_fixed(value, length, slot.decimals, to) ||
+         format_dbase_number(value, length, slot.decimals, to);
+}
+
+bool put_batch_decimal(std::span<char> record, const batch_slot& slot, std::string_view number) {
+  const int result =
+      format_dbase_decimal(number, static_cast<int>(slot.length), slot.decimals, record.data() + slot.offset);
+  if (result >= 0) return result == 1;
+  // An exponent or other form: through a double.
+  double value = 0;
+  std::size_t used = 0;
+  if (!parse_number_prefix(number, value, &used) || used != number.size()) return false;
+  return put_batch_number(record, slot, value);
+}
+
+void put_batch_date(std::span<char> record, const batch_slot& slot, std::string_view yyyymmdd) {
+  char* to = record.data() + slot.offset;
+  const std::size_t n = yyyymmdd.size() < slot.length ? yyyymmdd.size() : slot.length;
+  std::memcpy(to, yyyymmdd.data(), n);
+  std::memset(to + n, ' ', slot.length - n);
+}
+
+std::string slot_description(const batch_slot& slot) {
+  std::string s =
+      "Feld " + slot.name + " (" + std::string(1, slot.type) + ", L\x84nge " + std::to_string(slot.length);
+  if (slot.decimals > 0) s += ", " + std::to_string(slot.decimals) + " Nachkommastellen";
+  return s + ")";
+}

@@ -1,0 +1,112 @@
+// MERVIL: VOQ's bookings into the dBASE III batch file that the accounting
+// program GSFIBU imports; the batch layout comes from GSFIBU.CNF.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dbase/dbf_file.h"
+
+// Exit codes.
+enum mervil_exit : int {
+  mervil_done = 0,              // exported, appended, replaced, marked; usage; too few arguments
+  mervil_refused_start = 1,     // "/?"; the booking file does not exist (first form)
+  mervil_input_missing = 2,     // /SINGLE: no booking file; /ZE: no single-booking file
+  mervil_write_failed = 3,      // the batch file could not be written (completely)
+  mervil_input_refused = 4,     // GSFIBU.CNF missing or unusable, input beyond the tables or not valid
+  mervil_not_replaced = 10,     // /SINGLE: appended or nothing written; /DELETE: no batch file, not marked
+  mervil_no_such_record = 252,  // /DELETE: no record carries the number
+};
+
+// Limits of the tables.
+constexpr int max_batch_fields = 60;
+constexpr std::size_t max_field_name = 10;
+constexpr std::size_t max_source_text = 21;
+constexpr int max_tax_keys = 13;
+constexpr std::size_t max_booking_text = 20;
+constexpr std::size_t max_date_token = 11;
+
+// The fields of a batch record MERVIL fills, and the type each must have.
+constexpr int batch_field_count = 17;
+constexpr std::array<char, batch_field_count> batch_field_types = {
+    'C', 'N', 'C', 'C', 'N', 'N', 'N', 'C', 'N', 'C', 'N', 'N', 'D', 'C', 'C', 'D', 'D'};
+
+// ---------------------------------------------------------------- GSFIBU.CNF
+
+struct gsfibu_config {
+  std::vector<dbf_field> fields;  // the batch layout, in file order
+  std::string source_text;        // for field 2
+  long long account_base = 0;
+  std::vector<long> tax_keys;  // the first for rates above 13 percent, the second for the others
+};
+
+enum config_result : int {
+  config_ok = 0,
+  config_missing = -1,  // the file does not exist
+  config_refused = -2,  // `fault` says why, naming the entry
+};
+
+int read_gsfibu_config(const std::string& name, gsfibu_config& config, std::string& fault);
+
+// True when the fields take the batch record: at least 17, with the types
+// of batch_field_types. Otherwise `fault` names the first that does not.
+bool batch_layout_fits(const std::vector<dbf_field>& fields, std::string& fault);
+
+// A tax key as text, with a "0" in front when shorter than 2 characters.
+std::string tax_key_text(std::string key);
+
+// ---------------------------------------------------------------- the batch record
+
+// Where a field of the batch record lies in the record buffer.
+struct batch_slot {
+  std::size_t offset = 0, length = 0;
+  char type = 'C';
+  int decimals = 0;
+  std::string name;
+};
+using batch_plan = std::array<batch_slot, batch_field_count>;
+
+// The slots of fields 0 to 16 of an open batch file; false with `fault`
+// when its fields do not take the batch record.
+bool make_batch_plan(int handle, batch_plan& plan, std::string& fault);
+
+// The values go straight into the record buffer. Each returns false, and
+// leaves the field as it was, when the value does not fit the field.
+// A text is refused when it is longer than the field (trailing blanks do not count).
+bool put_batch_text(std::span<char> record, const batch_slot& slot, std::string_view text);
+bool put_batch_number(std::span<char> record, const batch_slot& slot, double value);
+// A number given by its decimal text, rounded on its own digits.
+bool put_batch_decimal(std::span<char> record, const batch_slot& slot, std::string_view number);
+// YYYYMMDD.
+void put_batch_date(std::span<char> record, const batch_slot& slot, std::string_view yyyymmdd);
+
+// "Feld BRUTTO (N, Länge 12, 2 Nachkommastellen)".
+std::string slot_description(const batch_slot& slot);
+
+// ---------------------------------------------------------------- the four ways of starting
+
+struct export_request {
+  std::string booking_name, batch_name;
+  std::string first_date, last_date;  // DD.MM.YY, empty for the whole range
+  bool single = false;                // /SINGLE
+  std::string number;                 // /SINGLE: the booking number, empty for the last booking
+};
+
+// Export of bookings (first form and /SINGLE), after the configuration was read.
+int export_bookings(const gsfibu_config& config, const export_request& request);
+// /DELETE.
+int delete_batch_record(const std::string& batch_name, const std::string& number);
+// /ZE.
+int append_prepared_record(const gsfibu_config& config, const std::string& single_name,
+                           const std::string& batch_name);
+
+// A message: a beep, the text with " !" after it between line feeds, the
+// line `after` when there is one, a line feed.
+void mervil_report(const std::string& text, const std::string& after = "");
+
+// The whole program.
+int mervil_main(const std::vector<std::string>& arguments);

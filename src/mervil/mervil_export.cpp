@@ -1,0 +1,436 @@
+// Export of bookings: every booking of a date range into a new batch file
+// (first form), or one booking added to or replaced in the batch file
+// (/SINGLE).
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "common/file_helpers.h"
+#include "common/host_path.h"
+#include "console/console.h"
+#include "dbase/dbase.h"
+#include "dbase/dbf_mervil_ops.h"
+#include "mervil/mervil.h"
+#include "voqdata/booking_files.h"
+#include "voqdata/voq_values.h"
+
+namespace {
+
+// The range without dates on the command line: the whole window of two-digit years.
+constexpr long default_first_date = 19800101;
+constexpr long default_last_date = 20791231;
+
+// The progress line on row 4 (first form). A person cannot read a number
+// that changes more often than a few times a second, so it is written at
+// most every 100 ms, and its final value always. Without a terminal only
+// the final state of the line is written.
+struct progress_line {
+  bool active = false;
+  std::chrono::steady_clock::time_point last;
+  bool shown = false;
+  long number = 0;
+};
+
+constexpr const char* progress_label = "Datensatz Nr.: ";
+
+void progress_start(progress_line& p) {
+  p.active = true;
+  p.last = std::chrono::steady_clock::now();
+  if (!console_is_terminal()) return;
+  gotoxy(1, 4);
+  cputs(progress_label);
+}
+
+void progress_show(progress_line& p, long number) {
+  p.number = number;
+  if (!console_is_terminal()) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (p.shown && now - p.last < std::chrono::milliseconds(100)) return;
+  p.last = now;
+  p.shown = true;
+  gotoxy(16, 4);
+  cprintf("%ld", number);
+}
+
+void progress_final(progress_line& p) {
+  if (!p.active) return;
+  p.active = false;
+  if (console_is_terminal()) {
+    if (p.number > 0) {
+      gotoxy(16, 4);
+      cprintf("%ld", p.number);
+    }
+    return;
+  }
+  gotoxy(1, 4);
+  cputs(progress_label + (p.number > 0 ? std::to_string(p.number) : std::string()));
+}
+
+// YYYYMMDD as a number, for comparing.
+long date_number(const std::string& yyyymmdd) {
+  long n = 0;
+  for (char c : yyyymmdd) n = n * 10 + (c - '0');
+  return n;
+}
+
+// The net amount is the booking's amount with the sign turned.
+void negated(std::string_view number, std::string& out) {
+  out.clear();
+  if (number.empty()) {
+    out = "0";
+  } else if (number[0] == '-') {
+    out.append(number.substr(1));
+  } else {
+    out = "-";
+    out.append(number[0] == '+' ? number.substr(1) : number);
+  }
+}
+
+// A date of the command line; empty gives the fallback.
+bool range_date(const std::string& text, long fallback, long& out) {
+  out = fallback;
+  if (text.empty()) return true;
+  std::string yyyymmdd;
+  if (voq_date_to_dbase(text, yyyymmdd) != 1) return false;
+  out = date_number(yyyymmdd);
+  return true;
+}
+
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// The batch file of the first form is written under a temporary name beside
+// it and renamed over it at the end, so that a run that fails leaves the
+// previous batch file as it was.
+struct new_batch {
+  std::string name;  // as given
+  std::string temporary;
+};
+
+bool make_temporary(new_batch& batch, int& error_number) {
+  const std::string target = host_path(batch.name);
+  const std::size_t slash = target.rfind('/');
+  const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  std::string templ = dir + ".mervil-XXXXXX";
+  const int fd = ::mkstemp(templ.data());
+  if (fd < 0) {
+    error_number = errno;
+    return false;
+  }
+  // The permissions the file would get when created, or those of the one it replaces.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  struct stat st {};
+  const mode_t mode =
+      ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : (0666 & ~mask);
+  ::fchmod(fd, mode);
+  ::close(fd);
+  batch.temporary = templ;
+  return true;
+}
+
+void discard_temporary(new_batch& batch) {
+  if (!batch.temporary.empty()) ::unlink(batch.temporary.c_str());
+  batch.temporary.clear();
+}
+
+std::string errno_detail(const std::string& name, int error_number) {
+  return name + ": " + db_errno_text(error_number);
+}
+
+// Puts values into the fields of the record buffer and remembers the first
+// that did not fit.
+struct record_writer {
+  std::span<char> record;
+  const batch_plan* plan = nullptr;
+  int bad = -1;
+  std::string shown;
+
+  const batch_slot& slot(int k) const { return (*plan)[static_cast<std::size_t>(k)]; }
+  void refuse(int k, std::string_view value) {
+    if (bad >= 0) return;
+    bad = k;
+    shown = value;
+  }
+  void text(int k, std::string_view value) {
+    if (!put_batch_text(record, slot(k), value)) refuse(k, value);
+  }
+  void decimal(int k, std::string_view value) {
+    if (!put_batch_decimal(record, slot(k), value)) refuse(k, value);
+  }
+  void number(int k, double value) {
+    if (put_batch_number(record, slot(k), value)) return;
+    char shown_value[64];
+    std::snprintf(shown_value, sizeof shown_value, "%.*f", slot(k).decimals, value);
+    refuse(k, shown_value);
+  }
+  void date(int k, std::string_view yyyymmdd) { put_batch_date(record, slot(k), yyyymmdd); }
+  // Fields 0, 2, 10 and 11, the same in every exported record.
+  bool constants(const std::string& source_text) {
+    text(0, "VOQ");
+    text(2, source_text);
+    number(10, 0);
+    number(11, 0);
+    return bad < 0;
+  }
+  std::string fault() const {
+    return "Wert " + quoted(shown) + " passt nicht in das " + slot_description(slot(bad));
+  }
+};
+
+// What a run holds open, given back on every way out.
+struct export_run {
+  const export_request& request;
+  new_batch batch;
+  booking_file bookings;
+  progress_line progress;
+  int handle = -1;
+
+  explicit export_run(const export_request& r) : request(r) { batch.name = r.batch_name; }
+
+  // Closes everything without writing more, removes the unfinished batch
+  // file, reports, and returns `code`.
+  int give_up(const std::string& text, int code) {
+    progress_final(progress);
+    close_booking_file(bookings);
+    db_exit();
+    handle = -1;
+    discard_temporary(batch);
+    // The first form makes a new batch file; the previous one stays as it was.
+    if (!request.single)
+      mervil_report(text, batch.name + " wurde nicht geschrieben.");
+    else
+      mervil_report(text);
+    return code;
+  }
+
+  // What the dBASE layer reported, about the file the user named rather
+  // than the temporary one written in its place.
+  std::string layer_detail() const {
+    return request.single ? db_error_detail : errno_detail(request.batch_name, db_errno ? db_errno : EIO);
+  }
+};
+
+}  // namespace
+
+int export_bookings(const gsfibu_config& config, const export_request& request) {
+  const bool single = request.single;
+  const bool with_number = single && !request.number.empty();
+
+  long first = 0, last = 0;
+  if (!range_date(request.first_date, default_first_date, first)) {
+    mervil_report("Ung\x81ltiges Datum " + quoted(request.first_date));
+    return mervil_input_refused;
+  }
+  if (!range_date(request.last_date, default_last_date, last)) {
+    mervil_report("Ung\x81ltiges Datum " + quoted(request.last_date));
+    return mervil_input_refused;
+  }
+  if (config.tax_keys.size() < 2) {
+    mervil_report("GSFIBU.CNF: weniger als zwei Steuerschl\x81ssel");
+    return mervil_input_refused;
+  }
+  std::string wanted_digits;
+  double wanted = 0;
+  if (with_number) {
+    keep_digits(request.number, wanted_digits);
+    if (wanted_digits.empty()) {
+      mervil_report("Buchungsnummer " + quoted(request.number) + " enth\x84lt keine Ziffer");
+      return mervil_input_refused;
+    }
+    wanted = digits_value(wanted_digits);
+  }
+
+  export_run run(request);
+  db_init(20);
+  std::string write_name = request.batch_name;
+  if (!single) {
+    int error_number = 0;
+    if (!make_temporary(run.batch, error_number))
+      return run.give_up(
+          "Stapeldatei kann nicht angelegt werden: " + errno_detail(request.batch_name, error_number),
+          mervil_write_failed);
+    write_name = run.batch.temporary;
+    if (dbf_create(write_name, config.fields) != db_ok)
+      return run.give_up("Stapeldatei kann nicht angelegt werden: " + run.layer_detail(),
+                         mervil_write_failed);
+  } else if (!existfile(request.batch_name)) {
+    if (with_number) return run.give_up("Stapeldatei nicht gefunden", mervil_not_replaced);
+    if (dbf_create(request.batch_name, config.fields) != db_ok)
+      return run.give_up("Stapeldatei kann nicht angelegt werden: " + db_error_detail, mervil_write_failed);
+  }
+  if (dbf_open(write_name, dbf_read_write, run.handle) != db_ok) {
+    return run.give_up(
+        "Stapeldatei kann nicht ge\x94"
+        "ffnet werden: " +
+            run.layer_detail(),
+        mervil_write_failed);
+  }
+  batch_plan plan;
+  std::string fault;
+  if (!make_batch_plan(run.handle, plan, fault))
+    return run.give_up("Stapeldatei passt nicht zu GSFIBU.CNF: " + fault, mervil_input_refused);
+  if (single && !existfile(request.booking_name))
+    return run.give_up("Buchungsdatei nicht gefunden", mervil_input_missing);
+
+  // The record of the booking, when the batch file has one already.
+  long found = 0;
+  if (with_number && dbf_find_number(request.batch_name, 1, wanted, found) != db_ok)
+    return run.give_up("Stapeldatei kann nicht gelesen werden: " + db_error_detail, mervil_write_failed);
+
+  int error_number = 0;
+  if (open_booking_file(request.booking_name, run.bookings, error_number) != booking_ok)
+    return run.give_up(
+        "Buchungsdatei kann nicht gelesen werden: " + errno_detail(request.booking_name, error_number),
+        mervil_input_refused);
+  if (!single) progress_start(run.progress);
+
+  record_writer out;
+  dbf_record_span(run.handle, out.record);
+  out.plan = &plan;
+  dbf_blank_record(run.handle);
+  // The fields that are the same in every record are put once; the record
+  // buffer keeps them from one record to the next.
+  if (!single && !out.constants(config.source_text)) return run.give_up(out.fault(), mervil_write_failed);
+  const std::string key_above = tax_key_text(std::to_string(config.tax_keys[0]));
+  const std::string key_other = tax_key_text(std::to_string(config.tax_keys[1]));
+
+  long exported = 0;
+  booking b;
+  std::string date, net_text, account_text;
+  std::string remembered;  // /SINGLE without a number: the last booking line
+  long remembered_line = 0;
+  bool take_remembered = false;
+  for (;;) {
+    std::string_view line;
+    long line_number = 0;
+    const int result = read_booking_line(run.bookings, line, error_number);
+    if (result == booking_line_too_long)
+      return run.give_up(
+          "Buchungsdatei, Zeile " + std::to_string(run.bookings.line_number) + ": l\x84nger als 253 Zeichen",
+          mervil_input_refused);
+    if (result == booking_read_error)
+      return run.give_up(
+          "Buchungsdatei kann nicht gelesen werden: " + errno_detail(request.booking_name, error_number),
+          mervil_input_refused);
+    if (result == booking_end) {
+      if (!single || with_number || remembered_line == 0 || take_remembered) break;
+      take_remembered = true;
+      line = remembered;
+      line_number = remembered_line;
+    } else {
+      line_number = run.bookings.line_number;
+      if (single && !with_number) {
+        // Only the last booking counts; a line without a token is none.
+        if (line.find_first_not_of('@') != std::string_view::npos) {
+          remembered.assign(line);
+          remembered_line = line_number;
+        }
+        continue;
+      }
+    }
+    if (!parse_booking_line(line, b)) continue;
+    if (with_number && b.number != wanted) continue;
+
+    auto where = [&] { return "Buchungsdatei, Zeile " + std::to_string(line_number) + ": "; };
+    if (b.date.size() > max_date_token)
+      return run.give_up(where() + "Datum l\x84nger als 11 Zeichen " + quoted(b.date), mervil_input_refused);
+    if (voq_date_to_dbase(b.date, date) != 1)
+      return run.give_up(where() + quoted(b.date) + " ist kein g\x81ltiges Datum", mervil_input_refused);
+    const long day = date_number(date);
+    if (day < first || day > last) continue;
+
+    if (single) {
+      if (console_is_terminal()) {
+        gotoxy(16, 4);
+        cputs("1");
+      }
+    } else {
+      progress_show(run.progress, exported + 1);
+    }
+    if (b.text.size() > max_booking_text)
+      return run.give_up(where() + "Buchungstext l\x84nger als 20 Zeichen " + quoted(b.text),
+                         mervil_input_refused);
+
+    const double net = -b.net_amount;
+    const double rate = b.tax_rate;
+    const double gross = net * (rate / 100 + 1);
+    const double tax = gross - net;
+    const std::string& key = rate > 13 ? key_above : key_other;
+    long long account = 0;
+    const bool account_ok =
+        !__builtin_add_overflow(config.account_base, static_cast<long long>(b.account_offset), &account);
+    std::size_t zeros = 0;
+    while (zeros + 1 < b.number_digits.size() && b.number_digits[zeros] == '0') ++zeros;
+    const std::string_view number_text =
+        b.number_digits.empty() ? std::string_view("0") : std::string_view(b.number_digits).substr(zeros);
+
+    if (single) {
+      if (found > 0) {
+        // The record is rewritten from what it holds, so that the fields after
+        // the 17th stay; a record marked deleted becomes the booking's record again.
+        if (dbf_go(run.handle, found) != db_ok)
+          return run.give_up("Stapeldatei kann nicht gelesen werden: " + db_error_detail,
+                             mervil_write_failed);
+        out.record[0] = ' ';
+      } else {
+        dbf_blank_record(run.handle);
+      }
+      out.constants(config.source_text);
+    }
+    // The first field that does not take its value stops the run.
+    out.decimal(1, number_text);
+    if (account_ok) {
+      account_text = std::to_string(account);
+      out.text(3, account_text);
+    } else {
+      out.refuse(3, std::to_string(config.account_base) + " + " + std::to_string(b.account_offset));
+    }
+    out.number(4, gross);
+    negated(b.net_text, net_text);
+    out.decimal(5, net_text);
+    out.number(6, tax);
+    out.text(7, key);
+    out.decimal(8, b.rate_text.empty() ? std::string_view("0") : b.rate_text);
+    out.text(9, key);
+    out.date(12, date);
+    out.text(13, number_text);
+    out.text(14, b.text);
+    out.date(15, date);
+    out.date(16, date);
+    if (out.bad >= 0) return run.give_up(where() + out.fault(), mervil_write_failed);
+
+    long recno = 0;
+    const int written = single && found > 0 ? dbf_replace(run.handle) : dbf_append(run.handle, recno);
+    if (written != db_ok)
+      return run.give_up("Fehler beim Schreiben der Stapeldatei: " + run.layer_detail(), mervil_write_failed);
+    ++exported;
+    if (single) break;
+  }
+
+  close_booking_file(run.bookings);
+  const int handle = run.handle;
+  run.handle = -1;
+  if (dbf_close(handle) != db_ok) {
+    return run.give_up("Fehler beim Schreiben der Stapeldatei: " + run.layer_detail(), mervil_write_failed);
+  }
+  if (!single) {
+    if (::rename(run.batch.temporary.c_str(), host_path(request.batch_name).c_str()) != 0)
+      return run.give_up("Stapeldatei kann nicht angelegt werden: " + errno_detail(request.batch_name, errno),
+                         mervil_write_failed);
+    run.batch.temporary.clear();
+  }
+  progress_final(run.progress);
+  db_exit();
+
+  if (!with_number) return mervil_done;
+  if (exported == 0) {
+    mervil_report("Buchung Nr. " + wanted_digits + " nicht in der Buchungsdatei gefunden");
+    return mervil_not_replaced;
+  }
+  return found > 0 ? mervil_done : mervil_not_replaced;
+}

@@ -1,0 +1,143 @@
+// The two ways of starting that touch one record: /DELETE marks the record
+// of a booking as deleted, /ZE appends a prepared record.
+#include <cstdio>
+#include <string>
+
+#include "common/file_helpers.h"
+#include "dbase/dbase.h"
+#include "dbase/dbf_mervil_ops.h"
+#include "mervil/mervil.h"
+#include "voqdata/booking_files.h"
+#include "voqdata/voq_values.h"
+
+namespace {
+
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+int give_up(const std::string& text, int code) {
+  db_exit();
+  mervil_report(text);
+  return code;
+}
+
+}  // namespace
+
+int delete_batch_record(const std::string& batch_name, const std::string& number) {
+  std::string digits;
+  keep_digits(number, digits);
+  if (digits.empty()) {
+    mervil_report("Buchungsnummer " + quoted(number) + " enth\x84lt keine Ziffer");
+    return mervil_input_refused;
+  }
+  db_init(20);
+  if (!existfile(batch_name)) return give_up("Stapeldatei nicht gefunden", mervil_not_replaced);
+  int handle = -1;
+  if (dbf_open(batch_name, dbf_read_write, handle) != db_ok)
+    return give_up(
+        "Stapeldatei kann nicht ge\x94"
+        "ffnet werden: " +
+            db_error_detail,
+        mervil_not_replaced);
+  long found = 0;
+  if (dbf_find_number(batch_name, 1, digits_value(digits), found) != db_ok)
+    return give_up("Stapeldatei kann nicht gelesen werden: " + db_error_detail, mervil_not_replaced);
+  if (found == 0) {
+    // Nothing was changed: the close writes nothing.
+    dbf_close(handle);
+    db_exit();
+    return mervil_no_such_record;
+  }
+  if (dbf_go(handle, found) != db_ok || dbf_delete(handle) != db_ok)
+    return give_up("Datensatz " + std::to_string(found) +
+                       " der Stapeldatei kann nicht als gel\x94scht markiert werden: " + db_error_detail,
+                   mervil_not_replaced);
+  if (dbf_close(handle) != db_ok)
+    return give_up("Fehler beim Schreiben der Stapeldatei: " + db_error_detail, mervil_write_failed);
+  db_exit();
+  return mervil_done;
+}
+
+int append_prepared_record(const gsfibu_config& config, const std::string& single_name,
+                           const std::string& batch_name) {
+  db_init(20);
+  if (!existfile(batch_name) && dbf_create(batch_name, config.fields) != db_ok)
+    return give_up("Stapeldatei kann nicht angelegt werden: " + db_error_detail, mervil_write_failed);
+  int handle = -1;
+  if (dbf_open(batch_name, dbf_read_write, handle) != db_ok)
+    return give_up(
+        "Stapeldatei kann nicht ge\x94"
+        "ffnet werden: " +
+            db_error_detail,
+        mervil_write_failed);
+  batch_plan plan;
+  std::string fault;
+  if (!make_batch_plan(handle, plan, fault))
+    return give_up("Stapeldatei passt nicht zu GSFIBU.CNF: " + fault, mervil_input_refused);
+  if (!existfile(single_name)) return give_up("Einzelbuchungsdatei nicht gefunden", mervil_input_missing);
+
+  std::array<std::string, single_booking_lines> lines;
+  int bad_line = 0, error_number = 0;
+  switch (read_single_booking_file(single_name, lines, bad_line, error_number)) {
+    case single_ok: break;
+    case single_too_few_lines:
+      return give_up("Einzelbuchungsdatei hat nur " + std::to_string(bad_line - 1) + " Zeilen, erwartet 15",
+                     mervil_input_refused);
+    case single_line_too_long:
+      return give_up("Einzelbuchungsdatei, Zeile " + std::to_string(bad_line) + ": l\x84nger als 78 Zeichen",
+                     mervil_input_refused);
+    default:
+      return give_up("Einzelbuchungsdatei kann nicht gelesen werden: " + single_name + ": " +
+                         db_errno_text(error_number),
+                     mervil_input_refused);
+  }
+  std::string date;
+  if (voq_date_to_dbase(lines[12], date) != 1)
+    return give_up("Einzelbuchungsdatei, Zeile 13: " + quoted(lines[12]) + " ist kein g\x81ltiges Datum",
+                   mervil_input_refused);
+
+  std::span<char> record;
+  dbf_record_span(handle, record);
+  dbf_blank_record(handle);
+  // Field k from line `line` (1-based).
+  int bad = -1;
+  std::string shown;
+  auto text = [&](int k, int line, const std::string& value) {
+    if (bad < 0 && !put_batch_text(record, plan[static_cast<std::size_t>(k)], value))
+      bad = line, shown = value;
+  };
+  auto number = [&](int k, int line, std::string_view value) {
+    std::string_view n = value.empty() ? std::string_view("0") : value;
+    if (bad < 0 && !put_batch_decimal(record, plan[static_cast<std::size_t>(k)], n)) bad = line, shown = n;
+  };
+  std::string digits;
+  keep_digits(lines[1], digits);
+  text(0, 1, lines[0]);
+  number(1, 2, digits);
+  text(2, 3, lines[2]);
+  text(3, 4, lines[3]);
+  number(4, 5, voq_decimal_text(lines[4]));
+  number(5, 6, voq_decimal_text(lines[5]));
+  number(6, 7, voq_decimal_text(lines[6]));
+  text(7, 8, tax_key_text(lines[7]));
+  number(8, 9, voq_decimal_text(lines[8]));
+  text(9, 10, tax_key_text(lines[9]));
+  number(10, 11, voq_decimal_text(lines[10]));
+  number(11, 12, voq_decimal_text(lines[11]));
+  put_batch_date(record, plan[12], date);
+  text(13, 14, lines[13]);
+  text(14, 15, lines[14]);
+  put_batch_date(record, plan[15], date);
+  put_batch_date(record, plan[16], date);
+  if (bad >= 0) {
+    // Line n fills field n - 1 (line 13 fills the date fields, which always fit).
+    const batch_slot& slot = plan[static_cast<std::size_t>(bad - 1)];
+    return give_up("Einzelbuchungsdatei, Zeile " + std::to_string(bad) + ": Wert " + quoted(shown) +
+                       " passt nicht in das " + slot_description(slot),
+                   mervil_write_failed);
+  }
+  long recno = 0;
+  if (dbf_append(handle, recno) != db_ok || dbf_close(handle) != db_ok)
+    return give_up("Fehler beim Schreiben der Stapeldatei: " + db_error_detail, mervil_write_failed);
+  db_exit();
+  return mervil_done;
+}

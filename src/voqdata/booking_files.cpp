@@ -1,0 +1,228 @@
+#include "voqdata/booking_files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <new>
+
+#include "common/host_path.h"
+#include "common/string_helpers.h"
+#include "voqdata/voq_values.h"
+
+namespace {
+
+constexpr std::size_t read_piece = 256 * 1024;
+constexpr char dos_end_of_file = 0x1A;
+
+// read(2) of up to `count` bytes, repeated after EINTR. The byte count, or -1.
+ssize_t read_some(int fd, char* to, std::size_t count) {
+  for (;;) {
+    const ssize_t n = ::read(fd, to, count);
+    if (n >= 0 || errno != EINTR) return n;
+  }
+}
+
+}  // namespace
+
+int open_booking_file(const std::string& name, booking_file& file, int& error_number) {
+  error_number = 0;
+  close_booking_file(file);
+  file.fd = ::open(host_path(name).c_str(), O_RDONLY | O_CLOEXEC);
+  if (file.fd < 0) {
+    error_number = errno;
+    return booking_cannot_open;
+  }
+  // Room for a whole piece behind the rest of a line that did not fit.
+  file.capacity = read_piece + max_booking_line + 2;
+  file.buffer.reset(new (std::nothrow) char[file.capacity]);
+  if (!file.buffer) {
+    close_booking_file(file);
+    error_number = ENOMEM;
+    return booking_cannot_open;
+  }
+  file.start = file.end = 0;
+  file.at_end = false;
+  file.line_number = 0;
+  return booking_ok;
+}
+
+int read_booking_line(booking_file& file, std::string_view& line, int& error_number) {
+  line = {};
+  error_number = 0;
+  if (file.fd < 0) return booking_end;
+  char* const data = file.buffer.get();
+  for (;;) {
+    const char* const from = data + file.start;
+    const std::size_t available = file.end - file.start;
+    const void* lf = std::memchr(from, '\n', available);
+    std::size_t length = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - from) : available;
+    if (lf != nullptr || file.at_end) {
+      if (!lf && available == 0) return booking_end;
+      ++file.line_number;
+      file.start += length + (lf ? 1 : 0);
+      // CR LF is one line end; a CR at the very end of the file is one too.
+      if (length > 0 && from[length - 1] == '\r') --length;
+      if (length > max_booking_line) return booking_line_too_long;
+      line = std::string_view(from, length);
+      return booking_ok;
+    }
+    // A line longer than the limit is known before its end arrives.
+    if (available > max_booking_line + 1) {
+      ++file.line_number;
+      return booking_line_too_long;
+    }
+    if (file.start > 0) {
+      std::memmove(data, from, available);
+      file.start = 0;
+      file.end = available;
+    }
+    const ssize_t n = read_some(file.fd, data + file.end, file.capacity - file.end);
+    if (n < 0) {
+      error_number = errno;
+      return booking_read_error;
+    }
+    if (n == 0) {
+      file.at_end = true;
+      continue;
+    }
+    // DOS text mode: the file ends at a Ctrl-Z.
+    const void* eof = std::memchr(data + file.end, dos_end_of_file, static_cast<std::size_t>(n));
+    if (eof != nullptr) {
+      file.end = static_cast<std::size_t>(static_cast<const char*>(eof) - data);
+      file.at_end = true;
+    } else {
+      file.end += static_cast<std::size_t>(n);
+    }
+  }
+}
+
+void close_booking_file(booking_file& file) {
+  if (file.fd >= 0) ::close(file.fd);
+  file.fd = -1;
+  file.buffer.reset();
+  file.start = file.end = 0;
+}
+
+int split_booking_line(std::string_view line, std::array<std::string_view, 6>& tokens) {
+  tokens.fill({});
+  // One pass over the characters: tokens are short, a search per token costs more.
+  int count = 0;
+  const char* p = line.data();
+  const char* const end = p + line.size();
+  while (count < 6) {
+    while (p < end && *p == '@') ++p;
+    if (p == end) break;
+    const char* start = p;
+    while (p < end && *p != '@') ++p;
+    tokens[static_cast<std::size_t>(count++)] = std::string_view(start, static_cast<std::size_t>(p - start));
+  }
+  return count;
+}
+
+void keep_digits(std::string_view text, std::string& digits) {
+  digits.clear();
+  for (char c : text)
+    if (c >= '0' && c <= '9') digits += c;
+}
+
+double number_text_value(std::string_view text) {
+  // Up to 15 digits the value is an integer and a power of ten, both exact,
+  // divided once: the correctly rounded result, as from_chars gives it, at a
+  // fraction of the cost. Everything else goes to from_chars.
+  static const double powers[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  uint64_t mantissa = 0;
+  int digits = 0, fraction = -1;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+      ++digits;
+      if (fraction >= 0) ++fraction;
+    } else if (c == '.' && fraction < 0) {
+      fraction = 0;
+    } else {
+      break;
+    }
+  }
+  if (i == text.size() && digits <= 15) {
+    const double value = static_cast<double>(mantissa) / powers[fraction > 0 ? fraction : 0];
+    return negative ? -value : value;
+  }
+  return voq_decimal_value(text);
+}
+
+double digits_value(std::string_view digits) { return digits.empty() ? 0 : number_text_value(digits); }
+
+bool parse_booking_line(std::string_view line, booking& b) {
+  std::array<std::string_view, 6> tokens;
+  if (split_booking_line(line, tokens) == 0) return false;
+  keep_digits(tokens[0], b.number_digits);
+  b.number = digits_value(b.number_digits);
+  b.account_offset = voq_whole_number(tokens[1]);
+  b.date = tokens[2];
+  b.net_text = voq_decimal_text(tokens[3]);
+  b.net_amount = b.net_text.empty() ? 0 : number_text_value(b.net_text);
+  b.rate_text = voq_decimal_text(tokens[4]);
+  b.tax_rate = b.rate_text.empty() ? 0 : number_text_value(b.rate_text);
+  b.text = tokens[5];
+  return true;
+}
+
+int read_single_booking_file(const std::string& name, std::array<std::string, single_booking_lines>& lines,
+                             int& bad_line, int& error_number) {
+  bad_line = 0;
+  error_number = 0;
+  for (std::string& l : lines) l.clear();
+  const int fd = ::open(host_path(name).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error_number = errno;
+    return single_cannot_open;
+  }
+  // Fifteen lines of at most 80 bytes: one read is enough, the rest is not needed.
+  std::string text;
+  char piece[4096];
+  bool ended = false;
+  while (!ended && text.size() < 16 * 1024) {
+    const ssize_t n = read_some(fd, piece, sizeof piece);
+    if (n < 0) {
+      error_number = errno;
+      ::close(fd);
+      return single_read_error;
+    }
+    if (n == 0) break;
+    std::string_view got(piece, static_cast<std::size_t>(n));
+    const std::size_t eof = got.find(dos_end_of_file);
+    if (eof != std::string_view::npos) {
+      got = got.substr(0, eof);
+      ended = true;
+    }
+    text.append(got);
+  }
+  ::close(fd);
+
+  std::size_t at = 0;
+  for (int k = 0; k < single_booking_lines; ++k) {
+    if (at >= text.size()) {
+      bad_line = k + 1;
+      return single_too_few_lines;
+    }
+    std::size_t lf = text.find('\n', at);
+    if (lf == std::string::npos) lf = text.size();
+    std::string line = text.substr(at, lf - at);
+    at = lf + 1;
+    kill_control_chars(line);
+    if (line.size() > max_single_booking_line) {
+      bad_line = k + 1;
+      return single_line_too_long;
+    }
+    lines[static_cast<std::size_t>(k)] = std::move(line);
+  }
+  return single_ok;
+}

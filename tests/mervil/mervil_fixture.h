@@ -1,0 +1,55 @@
+// GSFIBU.CNF and the booking files for the MERVIL tests, and a temporary
+// directory to run in.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace mervil_test {
+
+// The 17 fields MERVIL fills and one after them, as GSFIBU.CNF entries.
+inline const std::vector<std::string>& batch_field_entries() {
+  static const std::vector<std::string> entries = {
+      "QUELLE,C,3",    "BELEGNR,N,10,0",  "HERKUNFT,C,21", "KONTO,C,10",  "BRUTTO,N,12,2", "NETTO,N,12,2",
+      "STEUER,N,12,2", "STSCHL,C,2",      "STSATZ,N,5,2",  "STSCHL2,C,2", "SKONTO,N,12,2", "FWBETRAG,N,12,2",
+      "BELEGDAT,D,8",  "BELEGFELD1,C,10", "BUCHTEXT,C,20", "VALUTA,D,8",  "BUCHDAT,D,8",   "KOSTSTELLE,C,8"};
+  return entries;
+}
+
+// A configuration: field entries, "&", source text, account base, the unused
+// entry, the tax keys, "&". Comments as a user writes them.
+inline std::string config_text(const std::vector<std::string>& fields = batch_field_entries(),
+                               const std::string& source = "VOQ-Faktura", const std::string& base = "10000",
+                               const std::vector<std::string>& keys = {"3", "2"}) {
+  std::string t = "; Stapeldatei f\x81r GSFIBU\r\n";
+  for (const std::string& f : fields) t += f + "\r\n";
+  t += "&\r\n; Herkunft, Kontenbasis, frei, Steuerschl\x81ssel\r\n" + source + "\r\n" + base + "\r\n0\r\n";
+  for (const std::string& k : keys) t += k + "\r\n";
+  return t + "&\r\n";
+}
+
+class temp_dir : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "mervil_test_XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+  void write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(path(name), std::ios::binary) << bytes;
+  }
+  std::string read(const std::string& name) const {
+    std::ifstream in(path(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::filesystem::path dir_;
+};
+
+}  // namespace mervil_test
