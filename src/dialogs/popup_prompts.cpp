@@ -19,7 +19,7 @@
 
 namespace {
 
-std::string shown(const std::string& text) { return text.empty() ? text : text.substr(0, text.size() - 1); }
+std::string shown(const std::string& text) { return menu_text(text); }
 
 }  // namespace
 
@@ -108,14 +108,8 @@ int popup(int menu, int column, int line, int mode) {
     } else if (key == key_esc) {
       give_back();
       return -1;
-    } else if (key == key_up) {
-      m.current_option = m.current_option == 0 ? last : m.current_option - 1;
-    } else if (key == key_down) {
-      m.current_option = m.current_option == last ? 0 : m.current_option + 1;
-    } else if (key == key_home) {
-      m.current_option = 0;
-    } else if (key == key_end) {
-      m.current_option = last;
+    } else if (move_menu_option(m, key, last)) {
+      // the highlight follows on the next turn
     } else if (key == key_f1) {
       give_help2(2);
     } else if (key == key_ctrl_f1) {
@@ -138,21 +132,9 @@ int popup(int menu, int column, int line, int mode) {
       draw_option(pick, true);
       previous = pick;
     }
-    last_menue_headline = shown(m.title).substr(0, 29);
-    last_menue_option = shown(m.option_text[pick]).substr(0, 29);
-    last_menue_option_number = menu;
-    last_function_number = 1;
-    m.current_option = pick;
-    if (m.not_available[pick]) {
-      critical_error(350, -1);
+    if (!accept_menu_option(menu, pick)) {
       previous = -1;
       continue;
-    }
-    if (m.password[pick]) {
-      if (!get_protect_password_hook || get_protect_password_hook(251) == -1) {
-        previous = -1;
-        continue;
-      }
     }
     give_back();
     return pick;

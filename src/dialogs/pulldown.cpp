@@ -65,8 +65,7 @@ void empty_option(int menu, int option) {
     pulldown[menu].option_text[option].clear();
 }
 
-// All characters of a text but the last (the option file puts a blank before "&").
-std::string shown(const std::string& text) { return text.empty() ? text : text.substr(0, text.size() - 1); }
+std::string shown(const std::string& text) { return menu_text(text); }
 
 void write_with_hot(const std::string& text, int hot, int column, int line, int attr, int hot_attr) {
   const std::string s = shown(text);
@@ -116,6 +115,32 @@ int bar_menu_at(int column, bool inclusive_end) {
 void redraw_bar() { show_headlines(bar_line, 1); }
 
 }  // namespace
+
+std::string menu_text(const std::string& text) { return text.empty() ? text : text.substr(0, text.size() - 1); }
+
+bool move_menu_option(PulldownMenu& m, int key, int last) {
+  if (key == key_up) m.current_option = m.current_option == 0 ? last : m.current_option - 1;
+  else if (key == key_down) m.current_option = m.current_option == last ? 0 : m.current_option + 1;
+  else if (key == key_home) m.current_option = 0;
+  else if (key == key_end) m.current_option = last;
+  else return false;
+  return true;
+}
+
+bool accept_menu_option(int menu, int option) {
+  PulldownMenu& m = pulldown[menu];
+  last_menue_headline = menu_text(m.title).substr(0, 29);
+  last_menue_option = menu_text(m.option_text[option]).substr(0, 29);
+  last_menue_option_number = menu;
+  last_function_number = 1;
+  m.current_option = option;
+  if (m.not_available[option]) {
+    critical_error(350, -1);
+    return false;
+  }
+  if (m.password[option] && (!get_protect_password_hook || get_protect_password_hook(251) == -1)) return false;
+  return true;
+}
 
 int menu_option_count(int menu) {
   int n = 0;
@@ -317,14 +342,8 @@ int pulldwn(int menu, int bar_column, int first_line, int keep_cursor, int /*mod
       pick = m.current_option;
     } else if (key == key_esc) {
       return -1;
-    } else if (key == key_up) {
-      m.current_option = m.current_option == 0 ? last : m.current_option - 1;
-    } else if (key == key_down) {
-      m.current_option = m.current_option == last ? 0 : m.current_option + 1;
-    } else if (key == key_home) {
-      m.current_option = 0;
-    } else if (key == key_end) {
-      m.current_option = last;
+    } else if (move_menu_option(m, key, last)) {
+      // the highlight follows on the next turn
     } else if (key == key_left || key == key_right) {
       close_pulldown(menu);
       return key == key_left ? 98 : 99;
@@ -348,22 +367,9 @@ int pulldwn(int menu, int bar_column, int first_line, int keep_cursor, int /*mod
     }
     if (pick < 0) continue;
 
-    last_menue_headline = shown(m.title).substr(0, 29);
-    last_menue_option = shown(m.option_text[pick]).substr(0, 29);
-    last_menue_option_number = menu;
-    last_function_number = 1;
-    m.current_option = pick;
-    if (m.not_available[pick]) {
-      critical_error(350, -1);
-      previous = -1;  // the box covered the menu: draw the highlight again
+    if (!accept_menu_option(menu, pick)) {
+      previous = -1;  // a box covered the menu: draw the highlight again
       continue;
-    }
-    if (m.password[pick]) {
-      const int answer = get_protect_password_hook ? get_protect_password_hook(251) : -1;
-      if (answer == -1) {
-        previous = -1;
-        continue;
-      }
     }
     return pick;
   }

@@ -40,3 +40,11 @@ int pulldwn(int menu, int bar_column, int first_line, int keep_cursor, int mode)
 int key_select(int key, int menu, int last_option, int kind, int keep);
 // The number of options shown in a menu (they end at the first empty text).
 int menu_option_count(int menu);
+// A title or option as shown: all characters but the last (the option file
+// puts a blank before "&").
+std::string menu_text(const std::string& text);
+// Up, Down (wrapping), Home and End on the options 0..last; false for other keys.
+bool move_menu_option(PulldownMenu& m, int key, int last);
+// An option the user chose: noted for the diagnostics log and made current;
+// true when it may run (not switched off, password given where asked).
+bool accept_menu_option(int menu, int option);
