@@ -14,6 +14,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.dirname(__file__))
+from tmuxlib import Tmux, wait_for  # noqa: E402
+
 KEYECHO, SCREENDEMO = sys.argv[1:3]
 failures = []
 
@@ -21,47 +24,6 @@ failures = []
 def fail(msg):
     failures.append(msg)
     print("FAIL:", msg)
-
-
-class Tmux:
-    def __init__(self, workdir, command):
-        self.sock = os.path.join(workdir, "tmux.sock")
-        self.run("-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25", "-s", "T",
-                 "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=tmux-256color " + command)
-        self.run("set", "-sg", "escape-time", "25")
-
-    def run(self, *args, check=True):
-        return subprocess.run(["tmux", "-S", self.sock] + list(args), check=check,
-                              capture_output=True, text=True).stdout
-
-    def keys(self, *keys):
-        self.run("send-keys", "-t", "T", *keys)
-
-    def literal(self, text):
-        self.run("send-keys", "-t", "T", "-l", text)
-
-    def hex(self, *codes):
-        self.run("send-keys", "-t", "T", "-H", *codes)
-
-    def display(self, fmt):
-        return self.run("display", "-p", "-t", "T", fmt).strip()
-
-    def capture(self, escapes=False):
-        args = ["capture-pane", "-p", "-t", "T"] + (["-e"] if escapes else [])
-        return self.run(*args)
-
-    def kill(self):
-        self.run("kill-server", check=False)
-
-
-def wait_for(predicate, timeout=5.0):
-    end = time.time() + timeout
-    while time.time() < end:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(0.02)
-    return predicate()
 
 
 def read_lines(path):
@@ -105,7 +67,7 @@ LITERAL_CASES = [("ä", 0x84), ("ö", 0x94), ("ü", 0x81), ("Ä", 0x8E), ("Ö", 
 
 def key_test(workdir):
     log = os.path.join(workdir, "keys.log")
-    t = Tmux(workdir, f"sh -c '{KEYECHO} {log}; echo EXIT=$?; sleep 5'")
+    t = Tmux(workdir, f"{KEYECHO} {log}")
     try:
         if not wait_for(lambda: "READY" in read_lines(log)):
             fail("keyecho did not start")
@@ -233,7 +195,7 @@ def parse_cells(text):
 
 def screen_test(workdir):
     log = os.path.join(workdir, "screen.log")
-    t = Tmux(workdir, f"sh -c '{SCREENDEMO} {log}; echo EXIT=$?; sleep 5'")
+    t = Tmux(workdir, f"{SCREENDEMO} {log}")
     try:
         if not wait_for(lambda: "DRAWN" in read_lines(log)):
             fail("screendemo did not draw")
@@ -282,7 +244,7 @@ def screen_test(workdir):
 def signal_test(workdir):
     # SIGTERM while the screen is up: the terminal is given back all the same.
     log = os.path.join(workdir, "sig.log")
-    t = Tmux(workdir, f"sh -c '{KEYECHO} {log}; echo EXIT=$?; sleep 5'")
+    t = Tmux(workdir, f"{KEYECHO} {log}")
     try:
         if not wait_for(lambda: "READY" in read_lines(log)):
             fail("keyecho did not start for the signal test")
