@@ -7,6 +7,7 @@
 #include "dbase/dbase.h"
 #include "dbase/dbase_numbers.h"
 #include "mervil/mervil.h"
+#include "mervil/short_copy.h"
 
 bool make_batch_plan(int handle, batch_plan& plan, std::string& fault) {
   std::vector<dbf_field> fields;
@@ -36,12 +37,25 @@ bool make_batch_plan(int handle, batch_plan& plan, std::string& fault) {
   return true;
 }
 
+namespace {
+
+inline void fill_blanks(char* to, std::size_t n) {
+  static const char blanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                  ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  if (n > 16)
+    std::memset(to, ' ', n);
+  else
+    copy_short(to, blanks, n);
+}
+
+}  // namespace
+
 bool put_batch_text(std::span<char> record, const batch_slot& slot, std::string_view text) {
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   if (text.size() > slot.length) return false;
   char* to = record.data() + slot.offset;
-  std::memcpy(to, text.data(), text.size());
-  std::memset(to + text.size(), ' ', slot.length - text.size());
+  copy_short(to, text.data(), text.size());
+  fill_blanks(to + text.size(), slot.length - text.size());
   return true;
 }
 
@@ -61,28 +75,45 @@ bool quick_fixed(double value, int length, int decimals, char* out) {
   const double whole = std::floor(t);
   const double fraction = t - whole;
   if (std::fabs(fraction - 0.5) < 0.001) return false;
-  const uint64_t n = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
-  static const uint64_t powers[7] = {1, 10, 100, 1000, 10000, 100000, 1000000};
-  // Integer part and decimals as two integers; -0 is written as 0.
-  char digits[40];
-  char* d = digits;
-  if (value < 0 && n != 0) *d++ = '-';
-  d = std::to_chars(d, digits + sizeof digits, n / powers[decimals]).ptr;
-  if (decimals > 0) {
-    *d++ = '.';
-    const uint64_t part = n % powers[decimals];
-    char* after = std::to_chars(d, digits + sizeof digits, part).ptr;
-    const long used = after - d, zeros = decimals - used;
-    if (zeros > 0) {
-      std::memmove(d + zeros, d, static_cast<std::size_t>(used));
-      std::memset(d, '0', static_cast<std::size_t>(zeros));
-    }
-    d += decimals;
-  }
-  const long size = d - digits;
+  uint64_t n = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+  // -0 is written as 0.
+  const bool sign = value < 0 && n != 0;
+  // The width first, so that the digits go straight into the field behind
+  // blanks: reading back digits just written one by one would stall.
+  static const uint64_t powers[20] = {1u,
+                                      10u,
+                                      100u,
+                                      1000u,
+                                      10000u,
+                                      100000u,
+                                      1000000u,
+                                      10000000u,
+                                      100000000u,
+                                      1000000000u,
+                                      10000000000u,
+                                      100000000000u,
+                                      1000000000000u,
+                                      10000000000000u,
+                                      100000000000000u,
+                                      1000000000000000u,
+                                      10000000000000000u,
+                                      100000000000000000u,
+                                      1000000000000000000u,
+                                      10000000000000000000u};
+  int digits = 1;
+  while (digits < 20 && n >= powers[digits]) ++digits;
+  if (digits < decimals + 1) digits = decimals + 1;  // "0.05"
+  const long size = (sign ? 1 : 0) + digits + (decimals > 0 ? 1 : 0);
   if (size > length) return false;
-  std::memset(out, ' ', static_cast<std::size_t>(length - size));
-  std::memcpy(out + (length - size), digits, static_cast<std::size_t>(size));
+  fill_blanks(out, static_cast<std::size_t>(length));
+  char* d = out + length;
+  for (int k = 0; k < decimals; ++k, n /= 10) *--d = static_cast<char>('0' + n % 10);
+  if (decimals > 0) *--d = '.';
+  do {
+    *--d = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n != 0);
+  if (sign) *--d = '-';
   return true;
 }
 

@@ -4,10 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "common/file_helpers.h"
@@ -16,6 +21,7 @@
 #include "dbase/dbase.h"
 #include "dbase/dbf_mervil_ops.h"
 #include "mervil/mervil.h"
+#include "mervil/short_copy.h"
 #include "voqdata/booking_files.h"
 #include "voqdata/voq_values.h"
 
@@ -182,6 +188,188 @@ struct record_writer {
   }
 };
 
+// The amounts of a booking. One function for both ways of filling a
+// record, so that both compute them alike.
+struct booking_amounts {
+  double gross = 0, tax = 0;
+};
+
+booking_amounts amounts_of(double net_amount, double tax_rate) {
+  const double net = -net_amount;
+  const double gross = net * (tax_rate / 100 + 1);
+  return {gross, gross - net};
+}
+
+// YYYYMMDD of a date token of eight characters, as voq_date_to_dbase gives
+// it, and its number. False for what voq_date_to_dbase does not take.
+bool usual_date(std::string_view value, char* yyyymmdd, long& number) {
+  auto digit = [&](std::size_t k) { return value[k] >= '0' && value[k] <= '9'; };
+  if (value.size() != 8 || !digit(0) || !digit(1) || !digit(3) || !digit(4) || !digit(6) || !digit(7))
+    return false;
+  auto two = [&](std::size_t k) { return (value[k] - '0') * 10 + (value[k + 1] - '0'); };
+  const int day = two(0), month = two(3), yy = two(6);
+  const int year = yy + (yy >= 80 ? 1900 : 2000);
+  static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12 || day < 1) return false;
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  if (day > days[month - 1] + (month == 2 && leap ? 1 : 0)) return false;
+  number = (static_cast<long>(year) * 100 + month) * 100 + day;
+  const int parts[4] = {year / 100, year % 100, month, day};
+  for (int k = 0; k < 4; ++k) {
+    yyyymmdd[2 * k] = static_cast<char>('0' + parts[k] / 10);
+    yyyymmdd[2 * k + 1] = static_cast<char>('0' + parts[k] % 10);
+  }
+  return true;
+}
+
+// The quick way's writers. They write straight into the field and never
+// read back what they just wrote piecewise: a wide read of narrow writes
+// still on their way to memory stalls the processor. The source of a value
+// must allow reading usual_read_ahead bytes from its start.
+
+// Eight bytes of `text` from `at`, blanks where the text has ended.
+inline uint64_t masked_word(std::string_view text, std::size_t at) {
+  const uint64_t blanks = 0x2020202020202020u;
+  const std::size_t kept = text.size() > at ? std::min<std::size_t>(text.size() - at, 8) : 0;
+  const uint64_t mask = kept == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * kept)) - 1;
+  uint64_t word;
+  std::memcpy(&word, text.data() + at, 8);
+  return (word & mask) | (blanks & ~mask);
+}
+
+// As put_batch_text.
+bool quick_text(std::span<char> record, const batch_slot& slot, std::string_view text) {
+  if constexpr (std::endian::native != std::endian::little) return put_batch_text(record, slot, text);
+  const std::size_t length = slot.length;
+  if (length > usual_read_ahead) return put_batch_text(record, slot, text);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  if (text.size() > length) return false;
+  char* const to = record.data() + slot.offset;
+  if (length < 8) {
+    for (std::size_t k = 0; k < length; ++k) to[k] = k < text.size() ? text[k] : ' ';
+    return true;
+  }
+  // Whole words, then the last eight bytes of the field, overlapping.
+  for (std::size_t at = 0; at + 8 < length; at += 8) {
+    const uint64_t word = masked_word(text, at);
+    std::memcpy(to + at, &word, 8);
+  }
+  const uint64_t last = masked_word(text, length - 8);
+  std::memcpy(to + length - 8, &last, 8);
+  return true;
+}
+
+// Blanks over a whole field; its length is the same in every record.
+inline void blank_field(char* to, std::size_t length) {
+  static const char blanks[64] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                  ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                  ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                  ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                  ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  if (length <= sizeof blanks)
+    copy_short(to, blanks, length);
+  else
+    std::memset(to, ' ', length);
+}
+
+// A plain decimal number by its parts, as put_batch_decimal writes its text
+// when it has no more decimals than the field. False, leaving the field as
+// it was, when it does not fit or is not of that kind.
+bool quick_plain(std::span<char> record, const batch_slot& slot, bool negative, std::string_view whole,
+                 std::string_view fraction) {
+  const int decimals = slot.decimals;
+  if (whole.empty() && fraction.empty()) return false;
+  if (decimals < 0 || decimals > 30 || fraction.size() > static_cast<std::size_t>(decimals)) return false;
+  while (!whole.empty() && whole.front() == '0') whole.remove_prefix(1);
+  if (whole.size() > 20) return false;
+  // After the leading zeros a digit before the point is not 0.
+  bool zero = whole.empty();
+  for (std::size_t k = 0; k < fraction.size(); ++k) zero &= fraction[k] == '0';
+  const bool sign = negative && !zero;
+  const std::size_t point = decimals > 0 ? 1 + static_cast<std::size_t>(decimals) : 0;
+  const std::size_t size = (sign ? 1 : 0) + (whole.empty() ? 1 : whole.size()) + point;
+  if (size > slot.length) return false;
+  char* const to = record.data() + slot.offset;
+  blank_field(to, slot.length);
+  char* o = to + slot.length - size;
+  if (sign) *o++ = '-';
+  if (whole.empty()) *o++ = '0';
+  for (char c : whole) *o++ = c;
+  if (decimals > 0) {
+    *o++ = '.';
+    std::size_t k = 0;
+    for (; k < fraction.size(); ++k) *o++ = fraction[k];
+    for (; k < static_cast<std::size_t>(decimals); ++k) *o++ = '0';
+  }
+  return true;
+}
+
+// What the quick way of the first form needs, worked out once.
+struct quick_export {
+  long first = 0, last = 0;
+  long long account_base = 0;
+  // The tax keys, with room behind them for quick_text; longer ones take the general way.
+  bool keys_quick = false;
+  char key_above[usual_read_ahead] = {}, key_other[usual_read_ahead] = {};
+  std::size_t key_above_size = 0, key_other_size = 0;
+};
+
+enum quick_outcome { quick_outside, quick_filled, quick_general };
+
+// A booking line of the usual form (nearly every one) straight into the
+// record, without the texts the general way builds. Whatever it does not
+// take for certain it leaves to the general way, which redoes the whole
+// record and reports what is wrong with it; so it only has to be right
+// where it says quick_filled or quick_outside.
+quick_outcome quick_fill(const usual_booking& b, const quick_export& q, record_writer& out) {
+  char date[8];
+  long day = 0;
+  if (!usual_date(b.date, date, day)) return quick_general;
+  if (day < q.first || day > q.last) return quick_outside;
+  if (b.text.size() > max_booking_text) return quick_general;
+
+  const std::span<char> record = out.record;
+  std::size_t zeros = 0;
+  while (zeros + 1 < b.number_size && b.number_digits[zeros] == '0') ++zeros;
+  // Without digits the number is "0"; the digits array has room for reading ahead.
+  static const char no_digits[usual_read_ahead] = {'0'};
+  const std::string_view number_text = b.number_size == 0
+                                           ? std::string_view(no_digits, 1)
+                                           : std::string_view(b.number_digits + zeros, b.number_size - zeros);
+  if (!quick_plain(record, out.slot(1), false, number_text, std::string_view(no_digits, 0)))
+    return quick_general;
+
+  long long account = 0;
+  if (__builtin_add_overflow(q.account_base, static_cast<long long>(b.account_offset), &account))
+    return quick_general;
+  char account_text[usual_read_ahead];
+  const auto account_end = std::to_chars(account_text, account_text + sizeof account_text, account).ptr;
+  if (!quick_text(record, out.slot(3),
+                  std::string_view(account_text, static_cast<std::size_t>(account_end - account_text))))
+    return quick_general;
+
+  const booking_amounts a = amounts_of(b.net.value, b.rate.value);
+  if (!put_batch_number(record, out.slot(4), a.gross)) return quick_general;
+  // The net amount is the booking's with the sign turned.
+  if (!quick_plain(record, out.slot(5), !b.net.negative, b.net.whole, b.net.fraction)) return quick_general;
+  if (!put_batch_number(record, out.slot(6), a.tax)) return quick_general;
+  if (!q.keys_quick) return quick_general;
+  const bool above = b.rate.value > 13;
+  const std::string_view key = above ? std::string_view(q.key_above, q.key_above_size)
+                                     : std::string_view(q.key_other, q.key_other_size);
+  if (!quick_text(record, out.slot(7), key) ||
+      !quick_plain(record, out.slot(8), b.rate.negative, b.rate.whole, b.rate.fraction) ||
+      !quick_text(record, out.slot(9), key))
+    return quick_general;
+  // Date fields are eight characters long (make_batch_plan).
+  std::memcpy(record.data() + out.slot(12).offset, date, 8);
+  if (!quick_text(record, out.slot(13), number_text) || !quick_text(record, out.slot(14), b.text))
+    return quick_general;
+  std::memcpy(record.data() + out.slot(15).offset, date, 8);
+  std::memcpy(record.data() + out.slot(16).offset, date, 8);
+  return quick_filled;
+}
+
 // What a run holds open, given back on every way out.
 struct export_run {
   const export_request& request;
@@ -298,6 +486,18 @@ int export_bookings(const gsfibu_config& config, const export_request& request) 
   if (!single && !out.constants(config.source_text)) return run.give_up(out.fault(), mervil_write_failed);
   const std::string key_above = tax_key_text(std::to_string(config.tax_keys[0]));
   const std::string key_other = tax_key_text(std::to_string(config.tax_keys[1]));
+  quick_export quick;
+  quick.first = first;
+  quick.last = last;
+  quick.account_base = config.account_base;
+  quick.keys_quick = key_above.size() <= usual_read_ahead && key_other.size() <= usual_read_ahead;
+  if (quick.keys_quick) {
+    quick.key_above_size = key_above.size();
+    quick.key_other_size = key_other.size();
+    std::memcpy(quick.key_above, key_above.data(), key_above.size());
+    std::memcpy(quick.key_other, key_other.data(), key_other.size());
+  }
+  usual_booking usual{};
 
   long exported = 0;
   booking b;
@@ -333,6 +533,19 @@ int export_bookings(const gsfibu_config& config, const export_request& request) 
         continue;
       }
     }
+    if (!single && parse_usual_booking_line(line, usual)) {
+      const quick_outcome outcome = quick_fill(usual, quick, out);
+      if (outcome == quick_outside) continue;
+      if (outcome == quick_filled) {
+        progress_show(run.progress, exported + 1);
+        long recno = 0;
+        if (dbf_append(run.handle, recno) != db_ok)
+          return run.give_up("Fehler beim Schreiben der Stapeldatei: " + run.layer_detail(),
+                             mervil_write_failed);
+        ++exported;
+        continue;
+      }
+    }
     if (!parse_booking_line(line, b)) continue;
     if (with_number && b.number != wanted) continue;
 
@@ -356,10 +569,8 @@ int export_bookings(const gsfibu_config& config, const export_request& request) 
       return run.give_up(where() + "Buchungstext l\x84nger als 20 Zeichen " + quoted(b.text),
                          mervil_input_refused);
 
-    const double net = -b.net_amount;
     const double rate = b.tax_rate;
-    const double gross = net * (rate / 100 + 1);
-    const double tax = gross - net;
+    const booking_amounts amounts = amounts_of(b.net_amount, rate);
     const std::string& key = rate > 13 ? key_above : key_other;
     long long account = 0;
     const bool account_ok =
@@ -390,10 +601,10 @@ int export_bookings(const gsfibu_config& config, const export_request& request) 
     } else {
       out.refuse(3, std::to_string(config.account_base) + " + " + std::to_string(b.account_offset));
     }
-    out.number(4, gross);
+    out.number(4, amounts.gross);
     negated(b.net_text, net_text);
     out.decimal(5, net_text);
-    out.number(6, tax);
+    out.number(6, amounts.tax);
     out.text(7, key);
     out.decimal(8, b.rate_text.empty() ? std::string_view("0") : b.rate_text);
     out.text(9, key);

@@ -17,6 +17,36 @@ namespace {
 constexpr std::size_t read_piece = 256 * 1024;
 constexpr char dos_end_of_file = 0x1A;
 
+// Up to 15 digits a number text is an integer and a power of ten, both
+// exact, divided once: the correctly rounded result, as from_chars gives it.
+const double exact_powers[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// A plain number token from `p` up to the "@" that must end it; `p` moves behind the "@".
+bool plain_token(const char*& p, const char* end, plain_number& n) {
+  const char* q = p;
+  n.negative = false;
+  if (q < end && (*q == '+' || *q == '-')) n.negative = *q++ == '-';
+  uint64_t mantissa = 0;
+  const char* const whole = q;
+  while (q < end && is_digit(*q)) mantissa = mantissa * 10 + static_cast<uint64_t>(*q++ - '0');
+  n.whole = std::string_view(whole, static_cast<std::size_t>(q - whole));
+  const char* fraction = q;
+  if (q < end && *q == '.') {
+    fraction = ++q;
+    while (q < end && is_digit(*q)) mantissa = mantissa * 10 + static_cast<uint64_t>(*q++ - '0');
+  }
+  n.fraction = std::string_view(fraction, static_cast<std::size_t>(q - fraction));
+  const std::size_t digits = n.whole.size() + n.fraction.size();
+  if (digits == 0 || digits > 15 || q == end || *q != '@') return false;
+  const double value = static_cast<double>(mantissa) / exact_powers[n.fraction.size()];
+  n.value = n.negative ? -value : value;
+  p = q + 1;
+  return true;
+}
+
 // read(2) of up to `count` bytes, repeated after EINTR. The byte count, or -1.
 ssize_t read_some(int fd, char* to, std::size_t count) {
   for (;;) {
@@ -129,11 +159,7 @@ void keep_digits(std::string_view text, std::string& digits) {
 }
 
 double number_text_value(std::string_view text) {
-  // Up to 15 digits the value is an integer and a power of ten, both exact,
-  // divided once: the correctly rounded result, as from_chars gives it, at a
-  // fraction of the cost. Everything else goes to from_chars.
-  static const double powers[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  // Up to 15 digits exactly, at a fraction of the cost; everything else goes to from_chars.
   std::size_t i = 0;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
@@ -152,7 +178,7 @@ double number_text_value(std::string_view text) {
     }
   }
   if (i == text.size() && digits <= 15) {
-    const double value = static_cast<double>(mantissa) / powers[fraction > 0 ? fraction : 0];
+    const double value = static_cast<double>(mantissa) / exact_powers[fraction > 0 ? fraction : 0];
     return negative ? -value : value;
   }
   return voq_decimal_value(text);
@@ -172,6 +198,40 @@ bool parse_booking_line(std::string_view line, booking& b) {
   b.rate_text = voq_decimal_text(tokens[4]);
   b.tax_rate = b.rate_text.empty() ? 0 : number_text_value(b.rate_text);
   b.text = tokens[5];
+  return true;
+}
+
+bool parse_usual_booking_line(std::string_view line, usual_booking& b) {
+  if (line.size() > max_booking_line) return false;
+  std::memcpy(b.line, line.data(), line.size());
+  const char* p = b.line;
+  const char* const end = p + line.size();
+  // Token 1: anything but "@"; only its digits count.
+  if (p == end || *p == '@') return false;
+  std::size_t digits = 0;
+  for (; p < end && *p != '@'; ++p)
+    if (is_digit(*p)) b.number_digits[digits++] = *p;
+  b.number_size = digits;
+  if (p == end) return false;
+  ++p;
+  // Token 2: digits only, few enough for a long.
+  const char* const offset = p;
+  long n = 0;
+  while (p < end && is_digit(*p) && p - offset < 10) n = n * 10 + (*p++ - '0');
+  if (p == offset || p - offset > 9 || p == end || *p != '@') return false;
+  b.account_offset = n;
+  ++p;
+  // Token 3: the date, checked by the caller.
+  if (end - p < 9 || p[8] != '@') return false;
+  for (int k = 0; k < 8; ++k)
+    if (p[k] == '@') return false;
+  b.date = std::string_view(p, 8);
+  p += 9;
+  if (!plain_token(p, end, b.net) || !plain_token(p, end, b.rate)) return false;
+  // Token 6 up to the next "@" or the end of the line.
+  if (p == end || *p == '@') return false;
+  const void* at = std::memchr(p, '@', static_cast<std::size_t>(end - p));
+  b.text = std::string_view(p, static_cast<std::size_t>((at ? static_cast<const char*>(at) : end) - p));
   return true;
 }
 

@@ -63,6 +63,35 @@ struct booking {
 // empty line is no booking).
 bool parse_booking_line(std::string_view line, booking& b);
 
+// A number token of the usual form: [sign] digits [. digits], at most 15
+// digits, nothing after them.
+struct plain_number {
+  bool negative = false;
+  std::string_view whole, fraction;  // the digits before and after the point
+  double value = 0;                  // as number_text_value reads the token
+};
+
+// A booking line of the usual form, taken apart in one pass: six non-empty
+// tokens, each but the last ended by one "@"; token 2 digits only (at most
+// 9), token 3 eight characters, tokens 4 and 5 plain numbers. What it gives
+// is what parse_booking_line gives for the line. The views point into a
+// copy of the line held here, and behind the start of each (and of the
+// digits of token 1) at least usual_read_ahead bytes can be read, so that
+// they can be copied in pieces of fixed size.
+constexpr std::size_t usual_read_ahead = 32;
+struct usual_booking {
+  char line[max_booking_line + usual_read_ahead];
+  char number_digits[max_booking_line + usual_read_ahead];  // token 1: its digits
+  std::size_t number_size = 0;
+  long account_offset = 0;
+  std::string_view date;
+  plain_number net, rate;
+  std::string_view text;  // token 6
+};
+
+// False for any other line; parse_booking_line takes those.
+bool parse_usual_booking_line(std::string_view line, usual_booking& b);
+
 // A number text as voq_decimal_text gives it ([sign] digits [. digits]
 // [exponent]) read as a double, the same value as voq_decimal_value.
 double number_text_value(std::string_view text);

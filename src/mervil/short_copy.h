@@ -1,0 +1,24 @@
+// Copies into the short fields of a batch record.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+
+// Fields are short, and a call to memcpy costs more than the copy: up to 16
+// bytes go as two overlapping copies of fixed size. Where `n` is a field's
+// length it is the same in every record, so its branches are predictable.
+inline void copy_short(char* to, const char* from, std::size_t n) {
+  if (n > 16) {
+    std::memcpy(to, from, n);
+  } else if (n >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else if (n > 0) {
+    to[0] = from[0];
+    to[n / 2] = from[n / 2];
+    to[n - 1] = from[n - 1];
+  }
+}
