@@ -17,6 +17,8 @@
 #include "dbase/dbf_file.h"
 #include "mervil_fixture.h"
 
+#include "../common/run_program.h"
+
 namespace fs = std::filesystem;
 using mervil_test::batch_field_entries;
 using mervil_test::config_text;
@@ -25,32 +27,12 @@ namespace {
 
 const std::string banner = "MERVIL Vers. 1.0   (C) 1994";
 
-struct result {
-  int code = -1;
-  std::string out;
-};
-
-std::string quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-result run_in(const fs::path& dir, const std::string& command) {
-  result r;
-  FILE* pipe = popen(("cd " + quote(dir.string()) + " && " + command).c_str(), "r");
-  if (pipe == nullptr) return r;
-  char buf[4096];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) r.out.append(buf, n);
-  const int status = pclose(pipe);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+using test_run::quote;
+using test_run::result;
+using test_run::run_in;
 
 std::string mervil_command(const std::vector<std::string>& args) {
-  std::string c = quote(MERVIL_BINARY);
-  for (const std::string& a : args) c += " " + quote(a);
-  return c;
+  return test_run::command_line(MERVIL_BINARY, args);
 }
 
 // A batch record as our dBASE layer reads it: the deletion flag and every

@@ -19,6 +19,8 @@
 
 #include "tundex_fixture.h"
 
+#include "../common/run_program.h"
+
 namespace fs = std::filesystem;
 using tundex_test::field;
 using tundex_test::write_database;
@@ -28,33 +30,12 @@ namespace {
 
 const std::string banner = "TUNDEX Vers. 1.0   (C) 1994";
 
-struct result {
-  int code = -1;
-  std::string out;
-};
-
-std::string quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-// Runs a shell command line in `dir`; exit code and standard output.
-result run_in(const fs::path& dir, const std::string& command) {
-  result r;
-  FILE* pipe = popen(("cd " + quote(dir.string()) + " && " + command).c_str(), "r");
-  if (pipe == nullptr) return r;
-  char buf[4096];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) r.out.append(buf, n);
-  const int status = pclose(pipe);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+using test_run::quote;
+using test_run::result;
+using test_run::run_in;
 
 std::string tundex_command(const std::vector<std::string>& args) {
-  std::string c = quote(TUNDEX_BINARY);
-  for (const std::string& a : args) c += " " + quote(a);
-  return c;
+  return test_run::command_line(TUNDEX_BINARY, args);
 }
 
 const std::vector<field> customer_fields = {{"Name", 1, 12}, {"Nummer", 2, 6}, {"Betrag", 6, 10}};
