@@ -62,6 +62,32 @@ void effect_pause(int ms) {
   else platform_flush();
 }
 
+// A frame of the current frame characters, corners at x1/x2 and y1/y2 (inclusive).
+void draw_frame(int x1, int y1, int x2, int y2, int attr) {
+  for (int c = x1 + 1; c < x2; ++c) {
+    put(c, y1, ws, attr);
+    put(c, y2, ws, attr);
+  }
+  for (int l = y1 + 1; l < y2; ++l) {
+    put(x1, l, ss, attr);
+    put(x2, l, ss, attr);
+  }
+  put(x1, y1, elo, attr);
+  put(x2, y1, ero, attr);
+  put(x1, y2, elu, attr);
+  put(x2, y2, eru, attr);
+}
+
+// Blanks the cells such a frame covers, leaving the inside alone.
+void blank_frame(int x1, int y1, int x2, int y2, int attr) {
+  blank_run(x1, x2, y1, attr);
+  blank_run(x1, x2, y2, attr);
+  for (int l = y1 + 1; l < y2; ++l) {
+    blank_run(x1, x1, l, attr);
+    blank_run(x2, x2, l, attr);
+  }
+}
+
 int frame_attr_of(int attr) { return attr == 1 ? 0x70 : attr == 0 ? 7 : attr; }
 
 }  // namespace
@@ -137,43 +163,16 @@ int window2(int x1, int y1, int x2, int y2, int explode, int keep_cursor, int at
   if (attr == 2) {
     fill(x1, y1, right, y2, attr);
   } else {
-    blank_run(x1, right, y1, attr);
-    blank_run(x1, right, y2, attr);
-    for (int l = y1 + 1; l < y2; ++l) {
-      blank_run(x1, x1, l, attr);
-      blank_run(right, right, l, attr);
-    }
+    blank_frame(x1, y1, right, y2, attr);
   }
-  for (int c = x1 + 1; c < right; ++c) {
-    put(c, y1, ws, attr);
-    put(c, y2, ws, attr);
-  }
-  for (int l = y1 + 1; l < y2; ++l) {
-    put(x1, l, ss, attr);
-    put(right, l, ss, attr);
-  }
-  put(x1, y1, elo, attr);
-  put(right, y1, ero, attr);
-  put(x1, y2, elu, attr);
-  put(right, y2, eru, attr);
+  draw_frame(x1, y1, right, y2, attr);
   return 0;
 }
 
 int window3(int x1, int y1, int x2, int y2, int attr, int style) {
   cursoff();
   if (style != 0 && style != 10) fill(x1, y1, x2, y2, attr);
-  for (int c = x1 + 1; c < x2; ++c) {
-    put(c, y1, ws, attr);
-    put(c, y2, ws, attr);
-  }
-  for (int l = y1 + 1; l < y2; ++l) {
-    put(x1, l, ss, attr);
-    put(x2, l, ss, attr);
-  }
-  put(x1, y1, elo, attr);
-  put(x2, y1, ero, attr);
-  put(x1, y2, elu, attr);
-  put(x2, y2, eru, attr);
+  draw_frame(x1, y1, x2, y2, attr);
   if (style >= 10) make_schatten(y1 + 1, x1 + 1, x2 - x1 + 1, y2 - y1 + 1, 2, 0, 8);
   return 0;
 }
@@ -280,12 +279,7 @@ int delete_window(int x1, int y1, int x2, int y2, int whole, int keep_cursor, in
   cursoff();
   if (whole == 0) {
     const int right = x2 - 1;
-    blank_run(x1, right, y1, attr);
-    blank_run(x1, right, y2, attr);
-    for (int l = y1 + 1; l < y2; ++l) {
-      blank_run(x1, x1, l, attr);
-      blank_run(right, right, l, attr);
-    }
+    blank_frame(x1, y1, right, y2, attr);
   } else {
     clear_window(x1 - 1, y1 - 1, x2 + 1, y2 + 1, 1, attr);
   }
