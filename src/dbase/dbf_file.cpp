@@ -540,16 +540,35 @@ int dbf_is_deleted(int handle) {
   return f->record[0] == '*' ? 1 : 0;
 }
 
+namespace {
+
+// The file that `count` more records can be appended to, or null with the failure recorded.
+dbf_state* appendable(int handle, long count) {
+  dbf_state* f = lookup(handle);
+  if (f == nullptr) {
+    bad_handle();
+    return nullptr;
+  }
+  if (!f->writable) {
+    fail(db_err_write, 0,
+         f->name +
+             ": nur zum Lesen ge\x94"
+             "ffnet");
+    return nullptr;
+  }
+  if (f->record_count > 0xFFFFFFFFL - count) {
+    fail(db_err_record, 0, f->name + ": zu viele Datens\x84tze");
+    return nullptr;
+  }
+  return f;
+}
+
+}  // namespace
+
 int dbf_append(int handle, long& recno) {
   recno = 0;
-  dbf_state* f = lookup(handle);
-  if (f == nullptr) return bad_handle();
-  if (!f->writable)
-    return fail(db_err_write, 0,
-                f->name +
-                    ": nur zum Lesen ge\x94"
-                    "ffnet");
-  if (f->record_count >= 0xFFFFFFFFL) return fail(db_err_record, 0, f->name + ": zu viele Datens\x84tze");
+  dbf_state* f = appendable(handle, 1);
+  if (f == nullptr) return db_status;
   f->record[0] = ' ';
   f->pending += f->record;
   ++f->record_count;
@@ -557,6 +576,26 @@ int dbf_append(int handle, long& recno) {
   f->header_dirty = true;
   recno = f->record_count;
   if (f->pending.size() >= append_buffer_size) return flush_pending(*f);
+  return succeed();
+}
+
+int dbf_append_records(int handle, const char* records, long count) {
+  dbf_state* f = appendable(handle, count > 0 ? count : 0);
+  if (f == nullptr) return db_status;
+  if (count <= 0) return succeed();
+  // Records appended one by one go first, in their order.
+  if (flush_pending(*f) != db_ok) return db_status;
+  const std::size_t bytes = static_cast<std::size_t>(count) * static_cast<std::size_t>(f->record_length);
+  int err = write_fully(f->fd, records, bytes, record_offset(*f, f->written_count + 1));
+  if (err == 0) {
+    const char end = static_cast<char>(file_end);
+    err = write_fully(f->fd, &end, 1, record_offset(*f, f->written_count + count + 1));
+  }
+  if (err != 0) return write_failure(*f, err);
+  f->record_count += count;
+  f->written_count = f->record_count;
+  f->current = 0;
+  f->header_dirty = true;
   return succeed();
 }
 

@@ -74,6 +74,11 @@ int dbf_go(int handle, long recno);
 int dbf_is_deleted(int handle);
 // Adds the record buffer as a new record (not deleted); `recno` is its number.
 int dbf_append(int handle, long& recno);
+// Adds `count` whole records of the file's record length (deletion flag
+// first) from `records`, written at once: for converters that fill records
+// in buffers of their own. Checked and reported as dbf_append; when writing
+// fails none of them counts. Leaves no current record.
+int dbf_append_records(int handle, const char* records, long count);
 // Writes the record buffer over the current record.
 int dbf_replace(int handle);
 // Marks the current record deleted in the file.

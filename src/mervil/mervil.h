@@ -94,6 +94,10 @@ struct export_request {
   std::string first_date, last_date;  // DD.MM.YY, empty for the whole range
   bool single = false;                // /SINGLE
   std::string number;                 // /SINGLE: the booking number, empty for the last booking
+  // The usual booking lines of the first form in one pass each, converted
+  // beside the writing. Off, every line takes the general way, one by one:
+  // tests compare both.
+  bool quick = true;
 };
 
 // Export of bookings (first form and /SINGLE), after the configuration was read.

@@ -13,7 +13,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "common/file_helpers.h"
 #include "common/host_path.h"
@@ -370,6 +372,75 @@ quick_outcome quick_fill(const usual_booking& b, const quick_export& q, record_w
   return quick_filled;
 }
 
+// ---------------------------------------------------------------- records in pieces
+
+// The first form fills the records of usual lines in place, in a piece of
+// many records written at once, rather than one by one through the record
+// buffer. A piece ends when it is full or with what the quick way leaves to
+// the loop: a line for the general way, the end of the file, or a failure
+// to read. The loop deals with them in the order of the file, as it does
+// line by line, so the records, messages and exit codes are the same.
+struct record_piece {
+  static constexpr long capacity = 2048;
+  enum ending_kind { full, general_line, file_end, read_failure };
+
+  // Every record starts as the template: the fields that are the same in
+  // every record. quick_fill writes all the others in every record it fills.
+  record_piece(std::span<const char> record_template) : record_length(record_template.size()) {
+    records.resize(record_length * static_cast<std::size_t>(capacity));
+    for (long r = 0; r < capacity; ++r)
+      std::memcpy(records.data() + static_cast<std::size_t>(r) * record_length, record_template.data(),
+                  record_length);
+  }
+
+  const std::size_t record_length;
+  std::vector<char> records;
+  long count = 0;
+  ending_kind ending = full;
+  std::string_view line;  // general_line, valid until the next read
+  long line_number = 0;   // general_line, read_failure
+  int result = 0;         // read_failure: what read_booking_line returned
+  int error_number = 0;   // read_failure
+};
+
+// Reads lines into the piece until it ends.
+void fill_piece(record_piece& piece, booking_file& bookings, const quick_export& quick, usual_booking& usual,
+                record_writer& out) {
+  piece.count = 0;
+  piece.ending = record_piece::full;
+  while (piece.count < record_piece::capacity) {
+    std::string_view line;
+    int error_number = 0;
+    const int result = read_booking_line(bookings, line, error_number);
+    if (result == booking_end) {
+      piece.ending = record_piece::file_end;
+      return;
+    }
+    if (result != booking_ok) {
+      piece.ending = record_piece::read_failure;
+      piece.result = result;
+      piece.error_number = error_number;
+      piece.line_number = bookings.line_number;
+      return;
+    }
+    out.record = std::span<char>(
+        piece.records.data() + static_cast<std::size_t>(piece.count) * piece.record_length, piece.record_length);
+    if (parse_usual_booking_line(line, usual)) {
+      const quick_outcome outcome = quick_fill(usual, quick, out);
+      if (outcome == quick_outside) continue;
+      if (outcome == quick_filled) {
+        ++piece.count;
+        continue;
+      }
+    }
+    // A record left half filled here is filled again from the start by the next usual line.
+    piece.ending = record_piece::general_line;
+    piece.line = line;
+    piece.line_number = bookings.line_number;
+    return;
+  }
+}
+
 // What a run holds open, given back on every way out.
 struct export_run {
   const export_request& request;
@@ -497,57 +568,16 @@ int export_bookings(const gsfibu_config& config, const export_request& request) 
     std::memcpy(quick.key_above, key_above.data(), key_above.size());
     std::memcpy(quick.key_other, key_other.data(), key_other.size());
   }
-  usual_booking usual{};
-
   long exported = 0;
   booking b;
   std::string date, net_text, account_text;
-  std::string remembered;  // /SINGLE without a number: the last booking line
-  long remembered_line = 0;
-  bool take_remembered = false;
-  for (;;) {
-    std::string_view line;
-    long line_number = 0;
-    const int result = read_booking_line(run.bookings, line, error_number);
-    if (result == booking_line_too_long)
-      return run.give_up(
-          "Buchungsdatei, Zeile " + std::to_string(run.bookings.line_number) + ": l\x84nger als 253 Zeichen",
-          mervil_input_refused);
-    if (result == booking_read_error)
-      return run.give_up(
-          "Buchungsdatei kann nicht gelesen werden: " + errno_detail(request.booking_name, error_number),
-          mervil_input_refused);
-    if (result == booking_end) {
-      if (!single || with_number || remembered_line == 0 || take_remembered) break;
-      take_remembered = true;
-      line = remembered;
-      line_number = remembered_line;
-    } else {
-      line_number = run.bookings.line_number;
-      if (single && !with_number) {
-        // Only the last booking counts; a line without a token is none.
-        if (line.find_first_not_of('@') != std::string_view::npos) {
-          remembered.assign(line);
-          remembered_line = line_number;
-        }
-        continue;
-      }
-    }
-    if (!single && parse_usual_booking_line(line, usual)) {
-      const quick_outcome outcome = quick_fill(usual, quick, out);
-      if (outcome == quick_outside) continue;
-      if (outcome == quick_filled) {
-        progress_show(run.progress, exported + 1);
-        long recno = 0;
-        if (dbf_append(run.handle, recno) != db_ok)
-          return run.give_up("Fehler beim Schreiben der Stapeldatei: " + run.layer_detail(),
-                             mervil_write_failed);
-        ++exported;
-        continue;
-      }
-    }
-    if (!parse_booking_line(line, b)) continue;
-    if (with_number && b.number != wanted) continue;
+
+  // One line the general way: go_on, single_done, or the exit code the run
+  // ended with.
+  constexpr int go_on = -1, single_done = -2;
+  auto general_line = [&](std::string_view line, long line_number) -> int {
+    if (!parse_booking_line(line, b)) return go_on;
+    if (with_number && b.number != wanted) return go_on;
 
     auto where = [&] { return "Buchungsdatei, Zeile " + std::to_string(line_number) + ": "; };
     if (b.date.size() > max_date_token)
@@ -555,7 +585,7 @@ int export_bookings(const gsfibu_config& config, const export_request& request) 
     if (voq_date_to_dbase(b.date, date) != 1)
       return run.give_up(where() + quoted(b.date) + " ist kein g\x81ltiges Datum", mervil_input_refused);
     const long day = date_number(date);
-    if (day < first || day > last) continue;
+    if (day < first || day > last) return go_on;
 
     if (single) {
       if (console_is_terminal()) {
@@ -585,8 +615,7 @@ int export_bookings(const gsfibu_config& config, const export_request& request) 
         // The record is rewritten from what it holds, so that the fields after
         // the 17th stay; a record marked deleted becomes the booking's record again.
         if (dbf_go(run.handle, found) != db_ok)
-          return run.give_up("Stapeldatei kann nicht gelesen werden: " + db_error_detail,
-                             mervil_write_failed);
+          return run.give_up("Stapeldatei kann nicht gelesen werden: " + db_error_detail, mervil_write_failed);
         out.record[0] = ' ';
       } else {
         dbf_blank_record(run.handle);
@@ -620,7 +649,86 @@ int export_bookings(const gsfibu_config& config, const export_request& request) 
     if (written != db_ok)
       return run.give_up("Fehler beim Schreiben der Stapeldatei: " + run.layer_detail(), mervil_write_failed);
     ++exported;
-    if (single) break;
+    return single ? single_done : go_on;
+  };
+  // What stops reading the booking file: the same message on either way.
+  auto read_failure = [&](int result, long line_number, int error_number) {
+    if (result == booking_line_too_long)
+      return run.give_up(
+          "Buchungsdatei, Zeile " + std::to_string(line_number) + ": l\x84nger als 253 Zeichen",
+          mervil_input_refused);
+    return run.give_up(
+        "Buchungsdatei kann nicht gelesen werden: " + errno_detail(request.booking_name, error_number),
+        mervil_input_refused);
+  };
+
+  if (!single && request.quick) {
+    usual_booking usual{};
+    record_writer pieces_out;
+    pieces_out.plan = &plan;
+    record_piece piece(out.record);
+    for (;;) {
+      fill_piece(piece, run.bookings, quick, usual, pieces_out);
+      if (piece.count > 0) {
+        if (dbf_append_records(run.handle, piece.records.data(), piece.count) != db_ok)
+          return run.give_up("Fehler beim Schreiben der Stapeldatei: " + run.layer_detail(),
+                             mervil_write_failed);
+        exported += piece.count;
+        progress_show(run.progress, exported);
+      }
+      if (piece.ending == record_piece::file_end) break;
+      if (piece.ending == record_piece::read_failure)
+        return read_failure(piece.result, piece.line_number, piece.error_number);
+      if (piece.ending == record_piece::general_line) {
+        // The general way works in the record buffer, apart from the piece.
+        const int code = general_line(piece.line, piece.line_number);
+        if (code >= 0) return code;
+      }
+    }
+  } else {
+    usual_booking usual{};
+    std::string remembered;  // /SINGLE without a number: the last booking line
+    long remembered_line = 0;
+    bool take_remembered = false;
+    for (;;) {
+      std::string_view line;
+      long line_number = 0;
+      const int result = read_booking_line(run.bookings, line, error_number);
+      if (result == booking_line_too_long || result == booking_read_error)
+        return read_failure(result, run.bookings.line_number, error_number);
+      if (result == booking_end) {
+        if (!single || with_number || remembered_line == 0 || take_remembered) break;
+        take_remembered = true;
+        line = remembered;
+        line_number = remembered_line;
+      } else {
+        line_number = run.bookings.line_number;
+        if (single && !with_number) {
+          // Only the last booking counts; a line without a token is none.
+          if (line.find_first_not_of('@') != std::string_view::npos) {
+            remembered.assign(line);
+            remembered_line = line_number;
+          }
+          continue;
+        }
+      }
+      if (!single && request.quick && parse_usual_booking_line(line, usual)) {
+        const quick_outcome outcome = quick_fill(usual, quick, out);
+        if (outcome == quick_outside) continue;
+        if (outcome == quick_filled) {
+          progress_show(run.progress, exported + 1);
+          long recno = 0;
+          if (dbf_append(run.handle, recno) != db_ok)
+            return run.give_up("Fehler beim Schreiben der Stapeldatei: " + run.layer_detail(),
+                               mervil_write_failed);
+          ++exported;
+          continue;
+        }
+      }
+      const int code = general_line(line, line_number);
+      if (code == single_done) break;
+      if (code >= 0) return code;
+    }
   }
 
   close_booking_file(run.bookings);
