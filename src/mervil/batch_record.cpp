@@ -7,6 +7,7 @@
 #include "dbase/dbase.h"
 #include "dbase/dbase_numbers.h"
 #include "mervil/mervil.h"
+#include "mervil/decimal_digits.h"
 #include "mervil/short_copy.h"
 
 bool make_batch_plan(int handle, batch_plan& plan, std::string& fault) {
@@ -66,7 +67,7 @@ namespace {
 // is within 1.5 units in its last place of the shortest decimal form scaled
 // alike, far less than 0.001 below 2^40, so where its fraction is not
 // within 0.001 of one half both round to the same integer. Other values
-// (and wider ones) return false and take the general way.
+// return false and take the general way.
 bool quick_fixed(double value, int length, int decimals, char* out) {
   static const double scale[7] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
   if (decimals < 0 || decimals > 6) return false;
@@ -75,45 +76,23 @@ bool quick_fixed(double value, int length, int decimals, char* out) {
   const double whole = std::floor(t);
   const double fraction = t - whole;
   if (std::fabs(fraction - 0.5) < 0.001) return false;
-  uint64_t n = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
-  // -0 is written as 0.
-  const bool sign = value < 0 && n != 0;
+  const uint64_t n = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+  const bool sign = value < 0 && n != 0;  // -0 is written as 0
+  const std::size_t d = static_cast<std::size_t>(decimals);
+  const uint64_t integral = n / powers_of_ten[d];
   // The width first, so that the digits go straight into the field behind
-  // blanks: reading back digits just written one by one would stall.
-  static const uint64_t powers[20] = {1u,
-                                      10u,
-                                      100u,
-                                      1000u,
-                                      10000u,
-                                      100000u,
-                                      1000000u,
-                                      10000000u,
-                                      100000000u,
-                                      1000000000u,
-                                      10000000000u,
-                                      100000000000u,
-                                      1000000000000u,
-                                      10000000000000u,
-                                      100000000000000u,
-                                      1000000000000000u,
-                                      10000000000000000u,
-                                      100000000000000000u,
-                                      1000000000000000000u,
-                                      10000000000000000000u};
-  int digits = 1;
-  while (digits < 20 && n >= powers[digits]) ++digits;
-  if (digits < decimals + 1) digits = decimals + 1;  // "0.05"
-  const long size = (sign ? 1 : 0) + digits + (decimals > 0 ? 1 : 0);
-  if (size > length) return false;
+  // blanks: nothing reads them back before the record is written.
+  const std::size_t size = (sign ? 1 : 0) + digit_count(integral) + (d > 0 ? d + 1 : 0);
+  if (size > static_cast<std::size_t>(length)) return false;
   fill_blanks(out, static_cast<std::size_t>(length));
-  char* d = out + length;
-  for (int k = 0; k < decimals; ++k, n /= 10) *--d = static_cast<char>('0' + n % 10);
-  if (decimals > 0) *--d = '.';
-  do {
-    *--d = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n != 0);
-  if (sign) *--d = '-';
+  char* end = out + length;
+  if (d > 0) {
+    uint64_t rest = n - integral * powers_of_ten[d];
+    for (std::size_t k = 0; k < d; ++k, rest /= 10) *--end = static_cast<char>('0' + rest % 10);
+    *--end = '.';
+  }
+  end = put_digits(end, integral);
+  if (sign) end[-1] = '-';
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include "console/console.h"
 #include "dbase/dbase.h"
 #include "dbase/dbf_mervil_ops.h"
+#include "mervil/decimal_digits.h"
 #include "mervil/mervil.h"
 #include "mervil/short_copy.h"
 #include "voqdata/booking_files.h"
@@ -203,24 +205,26 @@ booking_amounts amounts_of(double net_amount, double tax_rate) {
 }
 
 // YYYYMMDD of a date token of eight characters, as voq_date_to_dbase gives
-// it, and its number. False for what voq_date_to_dbase does not take.
-bool usual_date(std::string_view value, char* yyyymmdd, long& number) {
+// it, as the bytes of a word in the order of memory, and its number. False
+// for what voq_date_to_dbase does not take.
+bool usual_date(std::string_view value, uint64_t& yyyymmdd, long& number) {
   auto digit = [&](std::size_t k) { return value[k] >= '0' && value[k] <= '9'; };
   if (value.size() != 8 || !digit(0) || !digit(1) || !digit(3) || !digit(4) || !digit(6) || !digit(7))
     return false;
   auto two = [&](std::size_t k) { return (value[k] - '0') * 10 + (value[k + 1] - '0'); };
   const int day = two(0), month = two(3), yy = two(6);
-  const int year = yy + (yy >= 80 ? 1900 : 2000);
   static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (month < 1 || month > 12 || day < 1) return false;
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  // Of the years 1980 to 2079 every one divisible by 4 is a leap year, 2000 too.
+  const bool leap = yy % 4 == 0;
   if (day > days[month - 1] + (month == 2 && leap ? 1 : 0)) return false;
-  number = (static_cast<long>(year) * 100 + month) * 100 + day;
-  const int parts[4] = {year / 100, year % 100, month, day};
-  for (int k = 0; k < 4; ++k) {
-    yyyymmdd[2 * k] = static_cast<char>('0' + parts[k] / 10);
-    yyyymmdd[2 * k + 1] = static_cast<char>('0' + parts[k] % 10);
-  }
+  const bool nineteen = yy >= 80;
+  number = ((nineteen ? 1900L : 2000L) + yy) * 10000 + month * 100 + day;
+  auto byte = [&](std::size_t k, int at) {
+    return static_cast<uint64_t>(static_cast<unsigned char>(value[k])) << (8 * at);
+  };
+  const uint64_t century = nineteen ? (uint64_t{'1'} | uint64_t{'9'} << 8) : (uint64_t{'2'} | uint64_t{'0'} << 8);
+  yyyymmdd = century | byte(6, 2) | byte(7, 3) | byte(3, 4) | byte(4, 5) | byte(0, 6) | byte(1, 7);
   return true;
 }
 
@@ -306,14 +310,53 @@ bool quick_plain(std::span<char> record, const batch_slot& slot, bool negative, 
   return true;
 }
 
+// ---------------------------------------------------------------- the quick way
+
+// The quick way writes each field straight into the record: blanks over the
+// whole field in pieces of fixed size, then the characters of the value
+// where they belong. Nothing reads the record until it is written out
+// with all the others of its piece. Dates are put together as words in
+// the order of memory of a little-endian processor; elsewhere every line
+// takes the general way.
+constexpr bool little_endian = std::endian::native == std::endian::little;
+
+// As quick_plain, for the plain numbers as the bookings give them (no
+// leading zero, no more decimals than the field): their text copied in one
+// piece, the missing point and zeros behind it. False for others, which
+// quick_plain then takes.
+bool quick_decimal(char* to, const batch_slot& slot, bool negative, std::string_view whole,
+                   std::string_view fraction) {
+  const std::size_t length = slot.length;
+  const std::size_t decimals = static_cast<std::size_t>(slot.decimals);
+  if (whole.empty() || (whole.size() > 1 && whole[0] == '0') || fraction.size() > decimals) return false;
+  // Whole, point and fraction lie together in the token.
+  const std::size_t n = fraction.empty() ? whole.size() : whole.size() + 1 + fraction.size();
+  const std::size_t added = decimals - fraction.size() + (fraction.empty() && decimals > 0 ? 1 : 0);
+  bool zero = whole[0] == '0';
+  for (std::size_t k = 0; zero && k < fraction.size(); ++k) zero = fraction[k] == '0';
+  const bool sign = negative && !zero;
+  const std::size_t size = (sign ? 1 : 0) + n + added;
+  if (size > length) return false;
+  blank_field(to, length);
+  char* const end = to + length;
+  char* const start = end - added - n;
+  copy_short(start, whole.data(), n);
+  if (added > 0) {
+    for (std::size_t k = 1; k <= added; ++k) end[-static_cast<std::ptrdiff_t>(k)] = '0';
+    if (fraction.empty()) end[-static_cast<std::ptrdiff_t>(added)] = '.';
+  }
+  if (sign) start[-1] = '-';
+  return true;
+}
+
 // What the quick way of the first form needs, worked out once.
 struct quick_export {
   long first = 0, last = 0;
   long long account_base = 0;
-  // The tax keys, with room behind them for quick_text; longer ones take the general way.
+  // Fields 7 and 9 with the tax key for rates above 13 percent and with the
+  // other; when a key does not fit, every line takes the general way.
   bool keys_quick = false;
-  char key_above[usual_read_ahead] = {}, key_other[usual_read_ahead] = {};
-  std::size_t key_above_size = 0, key_other_size = 0;
+  std::string key_above_7, key_other_7, key_above_9, key_other_9;
 };
 
 enum quick_outcome { quick_outside, quick_filled, quick_general };
@@ -324,51 +367,68 @@ enum quick_outcome { quick_outside, quick_filled, quick_general };
 // record and reports what is wrong with it; so it only has to be right
 // where it says quick_filled or quick_outside.
 quick_outcome quick_fill(const usual_booking& b, const quick_export& q, record_writer& out) {
-  char date[8];
+  if constexpr (!little_endian) return quick_general;
+  uint64_t date = 0;
   long day = 0;
   if (!usual_date(b.date, date, day)) return quick_general;
   if (day < q.first || day > q.last) return quick_outside;
-  if (b.text.size() > max_booking_text) return quick_general;
+  if (b.text.size() > max_booking_text || !q.keys_quick) return quick_general;
+  char* const record = out.record.data();
+  auto field = [&](int k) { return record + out.slot(k).offset; };
 
-  const std::span<char> record = out.record;
+  // The booking number: its digits without leading zeros, "0" without digits.
+  static const char zero_room[usual_read_behind + usual_read_ahead] = {
+      ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', '0'};
+  const char* const digits = b.number_digits();
   std::size_t zeros = 0;
-  while (zeros + 1 < b.number_size && b.number_digits[zeros] == '0') ++zeros;
-  // Without digits the number is "0"; the digits array has room for reading ahead.
-  static const char no_digits[usual_read_ahead] = {'0'};
+  while (zeros + 1 < b.number_size && digits[zeros] == '0') ++zeros;
   const std::string_view number_text = b.number_size == 0
-                                           ? std::string_view(no_digits, 1)
-                                           : std::string_view(b.number_digits + zeros, b.number_size - zeros);
-  if (!quick_plain(record, out.slot(1), false, number_text, std::string_view(no_digits, 0)))
+                                           ? std::string_view(zero_room + usual_read_behind, 1)
+                                           : std::string_view(digits + zeros, b.number_size - zeros);
+  if (!quick_decimal(field(1), out.slot(1), false, number_text, {}) &&
+      !quick_plain(out.record, out.slot(1), false, number_text, {}))
     return quick_general;
 
   long long account = 0;
   if (__builtin_add_overflow(q.account_base, static_cast<long long>(b.account_offset), &account))
     return quick_general;
-  char account_text[usual_read_ahead];
-  const auto account_end = std::to_chars(account_text, account_text + sizeof account_text, account).ptr;
-  if (!quick_text(record, out.slot(3),
-                  std::string_view(account_text, static_cast<std::size_t>(account_end - account_text))))
-    return quick_general;
+  const std::size_t account_length = out.slot(3).length;
+  if (account >= 0) {
+    const std::size_t n = digit_count(static_cast<uint64_t>(account));
+    if (n > account_length) return quick_general;
+    char* const to = field(3);
+    blank_field(to, account_length);
+    put_digits(to + n, static_cast<uint64_t>(account));
+  } else {
+    char account_text[usual_read_ahead];
+    const auto account_end = std::to_chars(account_text, account_text + sizeof account_text, account).ptr;
+    if (!quick_text(out.record, out.slot(3),
+                    std::string_view(account_text, static_cast<std::size_t>(account_end - account_text))))
+      return quick_general;
+  }
 
   const booking_amounts a = amounts_of(b.net.value, b.rate.value);
-  if (!put_batch_number(record, out.slot(4), a.gross)) return quick_general;
+  const batch_slot &gross = out.slot(4), &tax = out.slot(6);
+  if (!put_batch_number(out.record, gross, a.gross)) return quick_general;
   // The net amount is the booking's with the sign turned.
-  if (!quick_plain(record, out.slot(5), !b.net.negative, b.net.whole, b.net.fraction)) return quick_general;
-  if (!put_batch_number(record, out.slot(6), a.tax)) return quick_general;
-  if (!q.keys_quick) return quick_general;
+  if (!quick_decimal(field(5), out.slot(5), !b.net.negative, b.net.whole, b.net.fraction) &&
+      !quick_plain(out.record, out.slot(5), !b.net.negative, b.net.whole, b.net.fraction))
+    return quick_general;
+  if (!put_batch_number(out.record, tax, a.tax)) return quick_general;
   const bool above = b.rate.value > 13;
-  const std::string_view key = above ? std::string_view(q.key_above, q.key_above_size)
-                                     : std::string_view(q.key_other, q.key_other_size);
-  if (!quick_text(record, out.slot(7), key) ||
-      !quick_plain(record, out.slot(8), b.rate.negative, b.rate.whole, b.rate.fraction) ||
-      !quick_text(record, out.slot(9), key))
+  const std::string& key_7 = above ? q.key_above_7 : q.key_other_7;
+  const std::string& key_9 = above ? q.key_above_9 : q.key_other_9;
+  copy_short(field(7), key_7.data(), key_7.size());
+  if (!quick_decimal(field(8), out.slot(8), b.rate.negative, b.rate.whole, b.rate.fraction) &&
+      !quick_plain(out.record, out.slot(8), b.rate.negative, b.rate.whole, b.rate.fraction))
     return quick_general;
+  copy_short(field(9), key_9.data(), key_9.size());
   // Date fields are eight characters long (make_batch_plan).
-  std::memcpy(record.data() + out.slot(12).offset, date, 8);
-  if (!quick_text(record, out.slot(13), number_text) || !quick_text(record, out.slot(14), b.text))
-    return quick_general;
-  std::memcpy(record.data() + out.slot(15).offset, date, 8);
-  std::memcpy(record.data() + out.slot(16).offset, date, 8);
+  std::memcpy(field(12), &date, 8);
+  if (!quick_text(out.record, out.slot(13), number_text)) return quick_general;
+  if (!quick_text(out.record, out.slot(14), b.text)) return quick_general;
+  std::memcpy(field(15), &date, 8);
+  std::memcpy(field(16), &date, 8);
   return quick_filled;
 }
 
@@ -561,13 +621,25 @@ int export_bookings(const gsfibu_config& config, const export_request& request) 
   quick.first = first;
   quick.last = last;
   quick.account_base = config.account_base;
-  quick.keys_quick = key_above.size() <= usual_read_ahead && key_other.size() <= usual_read_ahead;
-  if (quick.keys_quick) {
-    quick.key_above_size = key_above.size();
-    quick.key_other_size = key_other.size();
-    std::memcpy(quick.key_above, key_above.data(), key_above.size());
-    std::memcpy(quick.key_other, key_other.data(), key_other.size());
+  // Fields 7 and 9 with either key, put once as put_batch_text puts them.
+  if (little_endian) {
+    std::string scratch(out.record.size(), ' ');
+    const std::span<char> s(scratch.data(), scratch.size());
+    const batch_slot &slot_7 = plan[7], &slot_9 = plan[9];
+    quick.keys_quick = put_batch_text(s, slot_7, key_above) && put_batch_text(s, slot_9, key_above) &&
+                       put_batch_text(s, slot_7, key_other) && put_batch_text(s, slot_9, key_other);
+    if (quick.keys_quick) {
+      put_batch_text(s, slot_7, key_above);
+      quick.key_above_7 = scratch.substr(slot_7.offset, slot_7.length);
+      put_batch_text(s, slot_7, key_other);
+      quick.key_other_7 = scratch.substr(slot_7.offset, slot_7.length);
+      put_batch_text(s, slot_9, key_above);
+      quick.key_above_9 = scratch.substr(slot_9.offset, slot_9.length);
+      put_batch_text(s, slot_9, key_other);
+      quick.key_other_9 = scratch.substr(slot_9.offset, slot_9.length);
+    }
   }
+
   long exported = 0;
   booking b;
   std::string date, net_text, account_text;
