@@ -38,19 +38,6 @@ bool make_batch_plan(int handle, batch_plan& plan, std::string& fault) {
   return true;
 }
 
-namespace {
-
-inline void fill_blanks(char* to, std::size_t n) {
-  static const char blanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                  ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-  if (n > 16)
-    std::memset(to, ' ', n);
-  else
-    copy_short(to, blanks, n);
-}
-
-}  // namespace
-
 bool put_batch_text(std::span<char> record, const batch_slot& slot, std::string_view text) {
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   if (text.size() > slot.length) return false;
@@ -78,22 +65,7 @@ bool quick_fixed(double value, int length, int decimals, char* out) {
   if (std::fabs(fraction - 0.5) < 0.001) return false;
   const uint64_t n = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
   const bool sign = value < 0 && n != 0;  // -0 is written as 0
-  const std::size_t d = static_cast<std::size_t>(decimals);
-  const uint64_t integral = n / powers_of_ten[d];
-  // The width first, so that the digits go straight into the field behind
-  // blanks: nothing reads them back before the record is written.
-  const std::size_t size = (sign ? 1 : 0) + digit_count(integral) + (d > 0 ? d + 1 : 0);
-  if (size > static_cast<std::size_t>(length)) return false;
-  fill_blanks(out, static_cast<std::size_t>(length));
-  char* end = out + length;
-  if (d > 0) {
-    uint64_t rest = n - integral * powers_of_ten[d];
-    for (std::size_t k = 0; k < d; ++k, rest /= 10) *--end = static_cast<char>('0' + rest % 10);
-    *--end = '.';
-  }
-  end = put_digits(end, integral);
-  if (sign) end[-1] = '-';
-  return true;
+  return put_fixed(out, static_cast<std::size_t>(length), static_cast<std::size_t>(decimals), n, sign);
 }
 
 }  // namespace

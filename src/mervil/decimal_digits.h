@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "mervil/short_copy.h"
+
 // The two digits of 0 to 99, in the order they are written.
 struct digit_pairs {
   char pair[100][2];
@@ -62,4 +64,36 @@ inline char* put_digits(char* end, uint64_t n) {
     *--end = static_cast<char>('0' + n);
   }
   return end;
+}
+
+// n / 10^decimals with `decimals` digits behind a point, "-" before it when
+// `negative`, right-aligned behind blanks in a field of `length`. False,
+// the field as it was, when it does not fit.
+inline bool put_fixed(char* to, std::size_t length, std::size_t decimals, uint64_t n, bool negative) {
+  // A division by a constant is a multiplication; by a variable it waits for the divider.
+  uint64_t integral = n;
+  switch (decimals) {
+    case 0: break;
+    case 1: integral = n / 10; break;
+    case 2: integral = n / 100; break;
+    case 3: integral = n / 1000; break;
+    case 4: integral = n / 10000; break;
+    case 5: integral = n / 100000; break;
+    case 6: integral = n / 1000000; break;
+    default: return false;
+  }
+  // The width first, so that the digits go straight into the field behind
+  // blanks: nothing reads them back before the record is written.
+  const std::size_t size = (negative ? 1 : 0) + digit_count(integral) + (decimals > 0 ? decimals + 1 : 0);
+  if (size > length) return false;
+  fill_blanks(to, length);
+  char* end = to + length;
+  if (decimals > 0) {
+    uint64_t rest = n - integral * powers_of_ten[decimals];
+    for (std::size_t k = 0; k < decimals; ++k, rest /= 10) *--end = static_cast<char>('0' + rest % 10);
+    *--end = '.';
+  }
+  end = put_digits(end, integral);
+  if (negative) end[-1] = '-';
+  return true;
 }

@@ -265,18 +265,6 @@ bool quick_text(std::span<char> record, const batch_slot& slot, std::string_view
   return true;
 }
 
-// Blanks over a whole field; its length is the same in every record.
-inline void blank_field(char* to, std::size_t length) {
-  static const char blanks[64] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                  ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                  ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                  ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                  ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-  if (length <= sizeof blanks)
-    copy_short(to, blanks, length);
-  else
-    std::memset(to, ' ', length);
-}
 
 // A plain decimal number by its parts, as put_batch_decimal writes its text
 // when it has no more decimals than the field. False, leaving the field as
@@ -296,7 +284,7 @@ bool quick_plain(std::span<char> record, const batch_slot& slot, bool negative, 
   const std::size_t size = (sign ? 1 : 0) + (whole.empty() ? 1 : whole.size()) + point;
   if (size > slot.length) return false;
   char* const to = record.data() + slot.offset;
-  blank_field(to, slot.length);
+  fill_blanks(to, slot.length);
   char* o = to + slot.length - size;
   if (sign) *o++ = '-';
   if (whole.empty()) *o++ = '0';
@@ -337,7 +325,7 @@ bool quick_decimal(char* to, const batch_slot& slot, bool negative, std::string_
   const bool sign = negative && !zero;
   const std::size_t size = (sign ? 1 : 0) + n + added;
   if (size > length) return false;
-  blank_field(to, length);
+  fill_blanks(to, length);
   char* const end = to + length;
   char* const start = end - added - n;
   copy_short(start, whole.data(), n);
@@ -397,7 +385,7 @@ quick_outcome quick_fill(const usual_booking& b, const quick_export& q, record_w
     const std::size_t n = digit_count(static_cast<uint64_t>(account));
     if (n > account_length) return quick_general;
     char* const to = field(3);
-    blank_field(to, account_length);
+    fill_blanks(to, account_length);
     put_digits(to + n, static_cast<uint64_t>(account));
   } else {
     char account_text[usual_read_ahead];
@@ -408,13 +396,12 @@ quick_outcome quick_fill(const usual_booking& b, const quick_export& q, record_w
   }
 
   const booking_amounts a = amounts_of(b.net.value, b.rate.value);
-  const batch_slot &gross = out.slot(4), &tax = out.slot(6);
-  if (!put_batch_number(out.record, gross, a.gross)) return quick_general;
+  if (!put_batch_number(out.record, out.slot(4), a.gross)) return quick_general;
   // The net amount is the booking's with the sign turned.
   if (!quick_decimal(field(5), out.slot(5), !b.net.negative, b.net.whole, b.net.fraction) &&
       !quick_plain(out.record, out.slot(5), !b.net.negative, b.net.whole, b.net.fraction))
     return quick_general;
-  if (!put_batch_number(out.record, tax, a.tax)) return quick_general;
+  if (!put_batch_number(out.record, out.slot(6), a.tax)) return quick_general;
   const bool above = b.rate.value > 13;
   const std::string& key_7 = above ? q.key_above_7 : q.key_other_7;
   const std::string& key_9 = above ? q.key_above_9 : q.key_other_9;

@@ -22,3 +22,17 @@ inline void copy_short(char* to, const char* from, std::size_t n) {
     to[n - 1] = from[n - 1];
   }
 }
+
+// Blanks over `n` bytes; where `n` is a field's length its branches are predictable.
+inline void fill_blanks(char* to, std::size_t n) {
+  static constexpr char blanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                      ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  if (n > 32) {
+    std::memset(to, ' ', n);
+  } else if (n > 16) {
+    std::memcpy(to, blanks, 16);
+    std::memcpy(to + n - 16, blanks, 16);
+  } else {
+    copy_short(to, blanks, n);
+  }
+}
