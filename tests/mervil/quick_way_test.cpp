@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "mervil/mervil.h"
+#include "voqdata/booking_files.h"
 #include "mervil_fixture.h"
 
 namespace {
@@ -27,8 +28,32 @@ class line_maker {
     // Now and then a line the quick way does not take, seldom one that stops the run.
     if (below(300) == 0) return pick(faulty_);
     if (below(20) == 0) return pick(unusual_);
+    return usual();
+  }
+
+  std::string usual() {
     return number() + "@" + pick(offsets_) + "@" + date() + "@" + amount() + "@" + pick(rates_) + "@" +
            pick(texts_) + (below(2) ? "@" : "");
+  }
+
+  // A usual line with a character or two put in, taken out or changed.
+  std::string mutated() {
+    std::string l = usual();
+    static const char inserted[] = "@.-+0 9xE\x81";
+    for (std::size_t edits = 1 + below(2); edits > 0 && !l.empty(); --edits) {
+      const std::size_t at = below(l.size());
+      switch (below(3)) {
+        case 0:
+          l.erase(at, 1);
+          break;
+        case 1:
+          l.insert(at, 1, inserted[below(sizeof inserted - 1)]);
+          break;
+        default:
+          l[at] = inserted[below(sizeof inserted - 1)];
+      }
+    }
+    return l;
   }
 
  private:
@@ -113,6 +138,42 @@ class line_maker {
   const char* const texts_[6] = {"Miete", "Stra\xE1" "enreinigung", "B", "Text mit 20 Zeichen!", "a@",
                                  "Beratung M\x84rz"};
 };
+
+// The quick reading of a line gives what the general one gives, whenever it takes the line.
+TEST(QuickReading, AUsualLineGivesWhatTheGeneralReadingGives) {
+  line_maker maker(1234);
+  int taken = 0;
+  for (int k = 0; k < 60000; ++k) {
+    std::string l = k % 2 ? maker.mutated() : maker.line();
+    if (k % 7 == 0) l += std::string(k % 40, '@');  // long lines too
+    usual_booking usual{};
+    booking general;
+    const bool is_usual = parse_usual_booking_line(l, usual);
+    if (!is_usual) continue;
+    ++taken;
+    ASSERT_TRUE(parse_booking_line(l, general)) << l;
+    SCOPED_TRACE(l);
+    EXPECT_EQ(std::string(usual.number_digits(), usual.number_size), general.number_digits);
+    EXPECT_EQ(usual.account_offset, general.account_offset);
+    EXPECT_EQ(usual.date, general.date);
+    EXPECT_EQ(usual.net.value, general.net_amount);
+    EXPECT_EQ(usual.rate.value, general.tax_rate);
+    // The parts of the number texts: sign, digits before and after the point.
+    for (const auto& [part, text] : {std::pair{usual.net, general.net_text}, std::pair{usual.rate, general.rate_text}}) {
+      std::string_view t = text;
+      const bool negative = !t.empty() && t[0] == '-';
+      if (!t.empty() && (t[0] == '-' || t[0] == '+')) t.remove_prefix(1);
+      const std::size_t point = t.find('.');
+      EXPECT_EQ(part.negative, negative);
+      EXPECT_EQ(part.whole, t.substr(0, point));
+      EXPECT_EQ(part.fraction, point == std::string_view::npos ? std::string_view() : t.substr(point + 1));
+    }
+    EXPECT_EQ(usual.text, general.text);
+    if (HasFailure()) return;
+  }
+  // Most lines are usual ones.
+  EXPECT_GT(taken, 25000);
+}
 
 class QuickWay : public mervil_test::temp_dir {
  protected:
