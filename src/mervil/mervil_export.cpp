@@ -218,12 +218,14 @@ bool usual_date(std::string_view value, uint64_t& yyyymmdd, long& number) {
   // Of the years 1980 to 2079 every one divisible by 4 is a leap year, 2000 too.
   const bool leap = yy % 4 == 0;
   if (day > days[month - 1] + (month == 2 && leap ? 1 : 0)) return false;
-  const bool nineteen = yy >= 80;
-  number = ((nineteen ? 1900L : 2000L) + yy) * 10000 + month * 100 + day;
+  // Without a branch: bookings of the years around 2000 come in no order a
+  // processor could guess.
+  const uint64_t from_2000 = yy < 80 ? 1 : 0;
+  number = (1900L + 100 * static_cast<long>(from_2000) + yy) * 10000 + month * 100 + day;
   auto byte = [&](std::size_t k, int at) {
     return static_cast<uint64_t>(static_cast<unsigned char>(value[k])) << (8 * at);
   };
-  const uint64_t century = nineteen ? (uint64_t{'1'} | uint64_t{'9'} << 8) : (uint64_t{'2'} | uint64_t{'0'} << 8);
+  const uint64_t century = (uint64_t{'1'} + from_2000) | (uint64_t{'9'} - 9 * from_2000) << 8;
   yyyymmdd = century | byte(6, 2) | byte(7, 3) | byte(3, 4) | byte(4, 5) | byte(0, 6) | byte(1, 7);
   return true;
 }
