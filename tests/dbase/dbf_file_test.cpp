@@ -1,9 +1,11 @@
 // The .DBF writer and reader: the bytes of the header, appending, reading
 // back, the in-place operations and the failures the caller must hear of.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -267,6 +269,59 @@ TEST_F(DbfFile, ManyRecordsGoOutInPiecesAndReadBack) {
   ASSERT_EQ(dbf_close(h), db_ok);
   EXPECT_EQ(le32(bytes(p), 4), 20000u);
   EXPECT_EQ(fs::file_size(p), 32u + 5 * 32 + 1 + 20000u * 32 + 1);
+}
+
+// Whole records filled by the caller go out at once, after and between
+// records appended one by one, in the order they were given.
+TEST_F(DbfFile, WholeRecordsAppendInOrderWithSingleOnes) {
+  const std::string p = path("GANZ.DBF");
+  int h = make_sample(p, {{"eins", "1"}});
+  std::span<char> record;
+  ASSERT_EQ(dbf_record_span(h, record), db_ok);
+  ASSERT_EQ(record.size(), 32u);
+  std::string block;
+  for (const std::string name : {"zwei", "drei"}) block += " " + name + std::string(31 - name.size(), ' ');
+  ASSERT_EQ(dbf_append_records(h, block.data(), 2), db_ok);
+  dbf_blank_record(h);
+  dbf_put_text(h, 0, "vier");
+  long recno = 0;
+  ASSERT_EQ(dbf_append(h, recno), db_ok);
+  EXPECT_EQ(recno, 4);
+  ASSERT_EQ(dbf_append_records(h, block.data(), 0), db_ok);
+  ASSERT_EQ(dbf_close(h), db_ok);
+
+  const std::string b = bytes(p);
+  EXPECT_EQ(le32(b, 4), 4u);
+  EXPECT_EQ(b.size(), 32u + 5 * 32 + 1 + 4 * 32 + 1);
+  EXPECT_EQ(b.back(), '\x1A');
+  ASSERT_EQ(dbf_open(p, dbf_read_only, h), db_ok);
+  const char* expected[] = {"eins", "zwei", "drei", "vier"};
+  std::string text;
+  for (long r = 1; r <= 4; ++r) {
+    ASSERT_EQ(dbf_go(h, r), db_ok);
+    dbf_get_text(h, 0, text);
+    EXPECT_EQ(text, expected[r - 1]);
+  }
+  EXPECT_EQ(dbf_append_records(h, block.data(), 2), db_err_write);
+  ASSERT_EQ(dbf_close(h), db_ok);
+
+  // A write the file system refuses counts none of the records.
+  ASSERT_EQ(dbf_open(p, dbf_read_write, h), db_ok);
+  struct rlimit old_limit {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old_limit;
+  small.rlim_cur = fs::file_size(p) + 40;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const std::string many(32 * 10, ' ');
+  const int result = dbf_append_records(h, many.data(), 10);
+  const int error_number = db_errno;
+  setrlimit(RLIMIT_FSIZE, &old_limit);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(result, db_err_write);
+  EXPECT_EQ(error_number, EFBIG);
+  ASSERT_EQ(dbf_close(h), db_ok);
+  EXPECT_EQ(le32(bytes(p), 4), 4u);
 }
 
 TEST_F(DbfFile, FieldListsDbaseIIIRefuses) {
