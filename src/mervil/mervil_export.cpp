@@ -230,10 +230,17 @@ bool usual_date(std::string_view value, uint64_t& yyyymmdd, long& number) {
   return true;
 }
 
-// The quick way's writers. They write straight into the field and never
-// read back what they just wrote piecewise: a wide read of narrow writes
-// still on their way to memory stalls the processor. The source of a value
-// must allow reading usual_read_ahead bytes from its start.
+// ---------------------------------------------------------------- the quick way
+
+// The quick way writes each field straight into the record: blanks over the
+// whole field in pieces of fixed size, then the characters of the value
+// where they belong. Nothing reads the record until it is written out with
+// all the others of its piece: a wide read of narrow writes still on their
+// way to memory would stall the processor. The source of a value must allow
+// reading usual_read_ahead bytes from its start. Dates are put together as
+// words in the order of memory of a little-endian processor; elsewhere
+// every line takes the general way.
+constexpr bool little_endian = std::endian::native == std::endian::little;
 
 // Eight bytes of `text` from `at`, blanks where the text has ended.
 inline uint64_t masked_word(std::string_view text, std::size_t at) {
@@ -267,7 +274,6 @@ bool quick_text(std::span<char> record, const batch_slot& slot, std::string_view
   return true;
 }
 
-
 // A plain decimal number by its parts, as put_batch_decimal writes its text
 // when it has no more decimals than the field. False, leaving the field as
 // it was, when it does not fit or is not of that kind.
@@ -299,16 +305,6 @@ bool quick_plain(std::span<char> record, const batch_slot& slot, bool negative, 
   }
   return true;
 }
-
-// ---------------------------------------------------------------- the quick way
-
-// The quick way writes each field straight into the record: blanks over the
-// whole field in pieces of fixed size, then the characters of the value
-// where they belong. Nothing reads the record until it is written out
-// with all the others of its piece. Dates are put together as words in
-// the order of memory of a little-endian processor; elsewhere every line
-// takes the general way.
-constexpr bool little_endian = std::endian::native == std::endian::little;
 
 // As quick_plain, for the plain numbers as the bookings give them (no
 // leading zero, no more decimals than the field): their text copied in one
@@ -367,13 +363,12 @@ quick_outcome quick_fill(const usual_booking& b, const quick_export& q, record_w
   auto field = [&](int k) { return record + out.slot(k).offset; };
 
   // The booking number: its digits without leading zeros, "0" without digits.
-  static const char zero_room[usual_read_behind + usual_read_ahead] = {
-      ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', '0'};
+  static const char zero_text[usual_read_ahead] = {'0'};  // with room for reading ahead
   const char* const digits = b.number_digits();
   std::size_t zeros = 0;
   while (zeros + 1 < b.number_size && digits[zeros] == '0') ++zeros;
   const std::string_view number_text = b.number_size == 0
-                                           ? std::string_view(zero_room + usual_read_behind, 1)
+                                           ? std::string_view(zero_text, 1)
                                            : std::string_view(digits + zeros, b.number_size - zeros);
   if (!quick_decimal(field(1), out.slot(1), false, number_text, {}) &&
       !quick_plain(out.record, out.slot(1), false, number_text, {}))

@@ -203,13 +203,13 @@ bool parse_booking_line(std::string_view line, booking& b) {
 
 bool parse_usual_booking_line(std::string_view line, usual_booking& b) {
   if (line.size() > max_booking_line) return false;
-  char* const copy = b.line_room + usual_read_behind;
+  char* const copy = b.line;
   std::memcpy(copy, line.data(), line.size());
   const char* p = copy;
   const char* const end = p + line.size();
   // Token 1: anything but "@"; only its digits count.
   if (p == end || *p == '@') return false;
-  char* const number_digits = b.digits_room + usual_read_behind;
+  char* const number_digits = b.digits;
   std::size_t digits = 0;
   for (; p < end && *p != '@'; ++p)
     if (is_digit(*p)) number_digits[digits++] = *p;

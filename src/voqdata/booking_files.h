@@ -75,15 +75,13 @@ struct plain_number {
 // tokens, each but the last ended by one "@"; token 2 digits only (at most
 // 9), token 3 eight characters, tokens 4 and 5 plain numbers. What it gives
 // is what parse_booking_line gives for the line. The views point into a
-// copy of the line held here (and the digits of token 1 into one of their
-// own): behind the start of each at least usual_read_ahead bytes can be
-// read, before its end at least usual_read_behind, so that they can be
-// copied in pieces of fixed size.
+// copy of the line held here (the digits of token 1 into one of their own),
+// and behind the start of each at least usual_read_ahead bytes can be read,
+// so that they can be copied in pieces of fixed size.
 constexpr std::size_t usual_read_ahead = 32;
-constexpr std::size_t usual_read_behind = 16;
 struct usual_booking {
-  char line_room[usual_read_behind + max_booking_line + usual_read_ahead];
-  char digits_room[usual_read_behind + max_booking_line + usual_read_ahead];
+  char line[max_booking_line + usual_read_ahead];
+  char digits[max_booking_line + usual_read_ahead];
   std::size_t number_size = 0;  // token 1: the number of its digits
   long account_offset = 0;
   std::string_view date;
@@ -91,7 +89,7 @@ struct usual_booking {
   std::string_view text;  // token 6
 
   // Token 1: its digits.
-  const char* number_digits() const { return digits_room + usual_read_behind; }
+  const char* number_digits() const { return digits; }
 };
 
 // False for any other line; parse_booking_line takes those.
