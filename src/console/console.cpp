@@ -246,6 +246,20 @@ void bell(int count) {
   }
 }
 
+void progress_counter::show(long number) {
+  if (!console_is_terminal()) return;
+  if (shown && std::chrono::steady_clock::now() - last < std::chrono::milliseconds(100)) return;
+  show_now(number);
+}
+
+void progress_counter::show_now(long number) {
+  if (!console_is_terminal()) return;
+  last = std::chrono::steady_clock::now();
+  shown = true;
+  gotoxy(x, y);
+  cprintf("%ld", number);
+}
+
 void put_info_message() {
   cputs("Dieses Programm ist Bestandteil von VOQ.\n");
   cputs("Es wird von VOQ aufgerufen und ist nicht f\x81r den Einzelbetrieb bestimmt.\n");

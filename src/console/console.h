@@ -7,6 +7,7 @@
 // line ends as LF), without colours, cursor moves or the alert box frame.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -42,6 +43,18 @@ void line_feed();
 void bell(int count);
 // The notice that the program belongs to VOQ (two lines, the maker's line second).
 void put_info_message();
+
+// A number counting up at column x, row y (the record number of a batch
+// program), shown only on a terminal. show writes it at most every 100 ms:
+// a person cannot read a number that changes more often. show_now writes it
+// whatever the time (its final value).
+struct progress_counter {
+  int x = 16, y = 4;
+  bool shown = false;
+  std::chrono::steady_clock::time_point last{};
+  void show(long number);
+  void show_now(long number);
+};
 int change_graphic(int set);
 void writechs(uint8_t ch, int attr, int n);
 void cursoff();

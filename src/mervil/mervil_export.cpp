@@ -8,7 +8,6 @@
 #include <bit>
 #include <cerrno>
 #include <charconv>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -35,14 +34,12 @@ namespace {
 constexpr long default_first_date = 19800101;
 constexpr long default_last_date = 20791231;
 
-// The progress line on row 4 (first form). A person cannot read a number
-// that changes more often than a few times a second, so it is written at
-// most every 100 ms, and its final value always. Without a terminal only
-// the final state of the line is written.
+// The progress line on row 4 (first form): the number at most every 100 ms,
+// and its final value always. Without a terminal only the final state of
+// the line is written.
 struct progress_line {
   bool active = false;
-  std::chrono::steady_clock::time_point last;
-  bool shown = false;
+  progress_counter counter;
   long number = 0;
 };
 
@@ -50,7 +47,6 @@ constexpr const char* progress_label = "Datensatz Nr.: ";
 
 void progress_start(progress_line& p) {
   p.active = true;
-  p.last = std::chrono::steady_clock::now();
   if (!console_is_terminal()) return;
   gotoxy(1, 4);
   cputs(progress_label);
@@ -58,23 +54,14 @@ void progress_start(progress_line& p) {
 
 void progress_show(progress_line& p, long number) {
   p.number = number;
-  if (!console_is_terminal()) return;
-  const auto now = std::chrono::steady_clock::now();
-  if (p.shown && now - p.last < std::chrono::milliseconds(100)) return;
-  p.last = now;
-  p.shown = true;
-  gotoxy(16, 4);
-  cprintf("%ld", number);
+  p.counter.show(number);
 }
 
 void progress_final(progress_line& p) {
   if (!p.active) return;
   p.active = false;
   if (console_is_terminal()) {
-    if (p.number > 0) {
-      gotoxy(16, 4);
-      cprintf("%ld", p.number);
-    }
+    if (p.number > 0) p.counter.show_now(p.number);
     return;
   }
   gotoxy(1, 4);

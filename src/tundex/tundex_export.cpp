@@ -2,7 +2,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <span>
 #include <string>
 
@@ -27,14 +26,11 @@ const char* const out_of_memory_text = "Nicht genug Speicher, um die Option ausz
 // Without a terminal only the final state of the line is written.
 struct progress_line {
   long count = 0;
-  std::chrono::steady_clock::time_point last;
-  bool shown = false;
+  progress_counter counter;
 };
 
 void progress_start(progress_line& p, long count) {
   p.count = count;
-  p.last = std::chrono::steady_clock::now();
-  p.shown = false;
   if (!console_is_terminal()) return;
   gotoxy(1, 4);
   cputs("Datensatz Nr.:       von ");
@@ -42,23 +38,12 @@ void progress_start(progress_line& p, long count) {
   cprintf("%ld", count);
 }
 
-void progress_show(progress_line& p, long number) {
-  if (!console_is_terminal()) return;
-  const auto now = std::chrono::steady_clock::now();
-  if (p.shown && now - p.last < std::chrono::milliseconds(100)) return;
-  p.last = now;
-  p.shown = true;
-  gotoxy(16, 4);
-  cprintf("%ld", number);
-}
+void progress_show(progress_line& p, long number) { p.counter.show(number); }
 
 // The line as it stands at the end (or where the export stopped).
 void progress_final(progress_line& p, long number) {
   if (console_is_terminal()) {
-    if (number > 0) {
-      gotoxy(16, 4);
-      cprintf("%ld", number);
-    }
+    if (number > 0) p.counter.show_now(number);
     return;
   }
   std::string line = "Datensatz Nr.:       von " + std::to_string(p.count);
