@@ -593,23 +593,16 @@ int export_bookings(const gsfibu_config& config, const export_request& request) 
   quick.last = last;
   quick.account_base = config.account_base;
   // Fields 7 and 9 with either key, put once as put_batch_text puts them.
-  if (little_endian) {
+  auto key_field = [&](const batch_slot& slot, const std::string& key, std::string& field) {
     std::string scratch(out.record.size(), ' ');
-    const std::span<char> s(scratch.data(), scratch.size());
-    const batch_slot &slot_7 = plan[7], &slot_9 = plan[9];
-    quick.keys_quick = put_batch_text(s, slot_7, key_above) && put_batch_text(s, slot_9, key_above) &&
-                       put_batch_text(s, slot_7, key_other) && put_batch_text(s, slot_9, key_other);
-    if (quick.keys_quick) {
-      put_batch_text(s, slot_7, key_above);
-      quick.key_above_7 = scratch.substr(slot_7.offset, slot_7.length);
-      put_batch_text(s, slot_7, key_other);
-      quick.key_other_7 = scratch.substr(slot_7.offset, slot_7.length);
-      put_batch_text(s, slot_9, key_above);
-      quick.key_above_9 = scratch.substr(slot_9.offset, slot_9.length);
-      put_batch_text(s, slot_9, key_other);
-      quick.key_other_9 = scratch.substr(slot_9.offset, slot_9.length);
-    }
-  }
+    if (!put_batch_text(std::span<char>(scratch), slot, key)) return false;
+    field = scratch.substr(slot.offset, slot.length);
+    return true;
+  };
+  quick.keys_quick = little_endian && key_field(plan[7], key_above, quick.key_above_7) &&
+                     key_field(plan[7], key_other, quick.key_other_7) &&
+                     key_field(plan[9], key_above, quick.key_above_9) &&
+                     key_field(plan[9], key_other, quick.key_other_9);
 
   long exported = 0;
   booking b;
@@ -729,7 +722,7 @@ int export_bookings(const gsfibu_config& config, const export_request& request) 
       }
     }
   } else {
-    usual_booking usual{};
+    // /SINGLE, or every line the general way.
     std::string remembered;  // /SINGLE without a number: the last booking line
     long remembered_line = 0;
     bool take_remembered = false;
@@ -752,19 +745,6 @@ int export_bookings(const gsfibu_config& config, const export_request& request) 
             remembered.assign(line);
             remembered_line = line_number;
           }
-          continue;
-        }
-      }
-      if (!single && request.quick && parse_usual_booking_line(line, usual)) {
-        const quick_outcome outcome = quick_fill(usual, quick, out);
-        if (outcome == quick_outside) continue;
-        if (outcome == quick_filled) {
-          progress_show(run.progress, exported + 1);
-          long recno = 0;
-          if (dbf_append(run.handle, recno) != db_ok)
-            return run.give_up("Fehler beim Schreiben der Stapeldatei: " + run.layer_detail(),
-                               mervil_write_failed);
-          ++exported;
           continue;
         }
       }
