@@ -9,12 +9,13 @@
 #include <filesystem>
 #include <string>
 
-#include "formgen/form_files.h"
+#include "printing/form_files.h"
 #include "formgen/test_print.h"
 #include "frame/defaults.h"
+#include "settings/settings.h"
 #include "platform/headless_backend.h"
 #include "screen/text_screen.h"
-#include "texts/alerts.h"
+#include "alerts/alerts.h"
 #include "texts/messages.h"
 
 #ifndef DEMO_DIR

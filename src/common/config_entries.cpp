@@ -2,7 +2,6 @@
 
 #include "common/string_helpers.h"
 
-std::string last_config_comment;
 
 namespace {
 

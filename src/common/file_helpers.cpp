@@ -1,5 +1,6 @@
 #include "common/file_helpers.h"
 
+#include "common/common_hooks.h"
 #include "common/host_path.h"
 
 #include <fcntl.h>
@@ -10,13 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 
-int files_open = 0;
-int random_base_number = 0;
-std::string tempfile_path;
-int user_number = 1;
-
-int (*check_int24_error_hook)() = nullptr;
-int (*critical_error_hook)(int error_number, int help_number) = nullptr;
 
 namespace {
 
@@ -25,7 +19,7 @@ constexpr int max_attempts = 10;
 
 }  // namespace
 
-int check_int24_error() { return check_int24_error_hook ? check_int24_error_hook() : 0; }
+int check_int24_error() { return common_hooks.check_int24_error ? common_hooks.check_int24_error() : 0; }
 
 FILE* file_open(const std::string& name, const char* mode, int /*extra*/) {
   if (mode == nullptr) return nullptr;
@@ -110,7 +104,7 @@ int check_remaining_memory(long amount) {
   long long available = available_memory();
   // When the host does not tell, assume there is enough.
   if (available < 0 || available >= amount) return 0;
-  if (critical_error_hook) critical_error_hook(5, -1);
+  if (common_hooks.critical_error) common_hooks.critical_error(5, -1);
   return -1;
 }
 

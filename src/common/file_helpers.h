@@ -15,12 +15,6 @@ extern std::string tempfile_path;
 // The temporary names start at user_number * 1000.
 extern int user_number;
 
-// Set by whoever records critical disk errors: returns 0 when nothing is
-// recorded (or the user confirmed), non-zero to have the operation repeated.
-// nullptr: nothing is ever recorded.
-extern int (*check_int24_error_hook)();
-// Shows an error box; nullptr: nothing is shown.
-extern int (*critical_error_hook)(int error_number, int help_number);
 
 // 0, or non-zero to repeat the last file operation.
 int check_int24_error();

@@ -1,7 +1,5 @@
 #include "common/memory_account.h"
 
-long memory_held = 0;
-
 bool memory_reserve(long bytes) {
   if (bytes < 0 || bytes > memory_free()) return false;
   memory_held += bytes;

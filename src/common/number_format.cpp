@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-int with_thousend_point = 1;
 
 namespace voq {
 double round(double value) {

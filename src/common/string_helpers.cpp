@@ -73,3 +73,8 @@ int kill_spaces(std::string& text) {
   text.resize(len);
   return 0;
 }
+
+std::string cut_to_length(std::string text, std::size_t length) {
+  if (text.size() > length) text.resize(length);
+  return text;
+}

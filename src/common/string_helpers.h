@@ -35,3 +35,6 @@ void offset_copy(std::string& text, int n);
 // Cuts trailing characters of code 0x20 or less (bytes >= 0x80 are kept).
 // The first character always stays, so a text of blanks keeps one. Returns 0.
 int kill_spaces(std::string& text);
+
+// The text cut to at most `length` characters, as a fixed field keeps it.
+std::string cut_to_length(std::string text, std::size_t length);

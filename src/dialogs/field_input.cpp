@@ -5,24 +5,17 @@
 
 #include "common/number_format.h"
 #include "common/string_helpers.h"
-#include "dialogs/file_select.h"
-#include "dialogs/popup_prompts.h"
+#include "dialogs/dialogs_hooks.h"
+#include "dialogs/history.h"
 #include "dialogs/question_box.h"
-#include "frame/defaults.h"
-#include "macros/clipboard.h"
+#include "settings/settings.h"
+#include "dialogs/clipboard.h"
 #include "screen/keyboard.h"
 #include "screen/mouse.h"
 #include "screen/text_screen.h"
-#include "texts/alerts.h"
-#include "texts/help.h"
+#include "alerts/alerts.h"
+#include "alerts/help.h"
 
-int global_overwrite = 1;
-int recursive_call = 0;
-int actual_database = 0;
-std::array<std::string, 60> last_input;
-int x_offset = 0;
-int formgen_x1 = 0, formgen_y1 = 0, formgen_x2 = 0, formgen_y2 = 0, formgen_attr1 = 0;
-void (*restore_formgen_window_hook)(int, int, int, int, int, int) = nullptr;
 
 namespace {
 
@@ -130,7 +123,8 @@ void calculate(Field& f, int key) {
   else if (key == key_kp_slash) message = 1044;
   recursive_call = 1;
   const double operand =
-      get_real_in_a_window(std::min(f.column, 52), f.row, file_function_color, 0.0, 8, -1, message);
+      dialogs_hooks.calculator_operand ? dialogs_hooks.calculator_operand(std::min(f.column, 52), f.row, message)
+                                       : -1.0;
   recursive_call = 0;
   std::string value = f.text;
   exchange_dec_point(value, 1);
@@ -182,8 +176,8 @@ int input(int row, int column, int attr, int width, std::string& text, int help,
     if (field_number == 3000 && f.view != f.published_view) {
       x_offset = f.view;
       f.published_view = f.view;
-      if (restore_formgen_window_hook)
-        restore_formgen_window_hook(formgen_attr1, formgen_attr1, formgen_x1, formgen_y1, formgen_x2, formgen_y2);
+      if (dialogs_hooks.restore_formgen_window)
+        dialogs_hooks.restore_formgen_window(formgen_attr1, formgen_attr1, formgen_x1, formgen_y1, formgen_x2, formgen_y2);
       draw(f);
     }
     if (f.refused >= 4 && value_type >= 2 && value_type <= 6) {

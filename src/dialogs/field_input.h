@@ -12,7 +12,6 @@ extern std::array<std::string, 60> last_input;
 // The form editor's window, for its line field (field number 3000).
 extern int x_offset;
 extern int formgen_x1, formgen_y1, formgen_x2, formgen_y2, formgen_attr1;
-extern void (*restore_formgen_window_hook)(int attr1, int attr2, int x1, int y1, int x2, int y2);
 
 // Result codes of an entry (see input).
 constexpr int input_up = -1000, input_down = -2000, input_shift_up = -1001, input_shift_down = -2001,

@@ -15,5 +15,3 @@ void quick_sort(std::vector<std::string>& names);
 
 int select_file(std::string& name, int headline, int message, int ignored, int history);
 int file_select_box(std::string& name, int headline, int message, int history_flag, int history);
-// Lets the user pick an entry of line n (from 1) of "FILES.DAT": its number, or -1.
-int get_history(std::string& buffer, int n);

@@ -9,12 +9,13 @@
 #include "dialogs/question_box.h"
 #include "dialogs/selection_list.h"
 #include "dialogs/value_input.h"
-#include "frame/defaults.h"
+#include "settings/settings.h"
 #include "screen/keyboard.h"
 #include "screen/mouse.h"
 #include "screen/text_screen.h"
 #include "screen/window_stack.h"
-#include "texts/help.h"
+#include "alerts/help.h"
+#include "screen/message_text.h"
 #include "texts/messages.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "dialogs/popup_prompts.h"
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
-#include "texts/alerts.h"
+#include "alerts/alerts.h"
 
 const char* const password_file = "PASSWORT.DAT";
 

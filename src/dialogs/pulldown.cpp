@@ -1,5 +1,7 @@
 #include "dialogs/pulldown.h"
 
+#include "dialogs/dialogs_hooks.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -7,24 +9,16 @@
 #include "common/file_helpers.h"
 #include "common/memory_account.h"
 #include "common/string_helpers.h"
-#include "frame/defaults.h"
-#include "frame/diagnostics.h"
+#include "settings/settings.h"
+#include "settings/diagnostics.h"
 #include "screen/keyboard.h"
 #include "screen/mouse.h"
 #include "screen/text_screen.h"
 #include "screen/window_stack.h"
-#include "texts/alerts.h"
-#include "texts/help.h"
+#include "alerts/alerts.h"
+#include "alerts/help.h"
 #include "texts/messages.h"
 
-std::array<PulldownMenu, max_menus> pulldown;
-int max_pd_menues = 2;
-int pd_count = 0;
-int last_pd_count = 0;
-int first = 1;
-int (*get_protect_password_hook)(int) = nullptr;
-int (*formgen_editor_hook)(int) = nullptr;
-std::string use_which_formgen_file;
 
 namespace {
 
@@ -112,9 +106,13 @@ int bar_menu_at(int column, bool inclusive_end) {
   return -1;
 }
 
-void redraw_bar() { show_headlines(bar_line, 1); }
+bool bar_shown = false;
 
 }  // namespace
+
+void redraw_menu_bar() {
+  if (bar_shown) show_headlines(bar_line, 1);
+}
 
 std::string menu_text(const std::string& text) { return text.empty() ? text : text.substr(0, text.size() - 1); }
 
@@ -138,7 +136,8 @@ bool accept_menu_option(int menu, int option) {
     critical_error(350, -1);
     return false;
   }
-  if (m.password[option] && (!get_protect_password_hook || get_protect_password_hook(251) == -1)) return false;
+  if (m.password[option] && (!dialogs_hooks.get_protect_password || dialogs_hooks.get_protect_password(251) == -1))
+    return false;
   return true;
 }
 
@@ -290,7 +289,7 @@ int pulldwn(int menu, int bar_column, int first_line, int keep_cursor, int /*mod
 
   if (!use_which_formgen_file.empty()) {
     draw_option(menu, m.current_option, true);
-    if (formgen_editor_hook) formgen_editor_hook(1);
+    if (dialogs_hooks.formgen_editor) dialogs_hooks.formgen_editor(1);
     use_which_formgen_file.clear();
   }
 
@@ -377,7 +376,7 @@ int pulldwn(int menu, int bar_column, int first_line, int keep_cursor, int /*mod
 
 int pd_manager(int line, int keep_cursor, int /*mode*/) {
   bar_line = line;
-  redraw_headlines_hook = redraw_bar;
+  bar_shown = true;
   const MenuColours c = colours();
   put_string_to_video_buffer(std::string(80, ' '), c.bar, 0, line, color_card, 81);
   invert_headline(pd_count, line);

@@ -22,11 +22,6 @@ extern int pd_count;
 extern int last_pd_count;
 extern int first;
 
-// Asks the password for a flagged option: 0 go on, -1 refused (installed
-// by the dialogs; without it every flagged option is refused).
-extern int (*get_protect_password_hook)(int message);
-// Runs the form editor on the form named on the command line.
-extern int (*formgen_editor_hook)(int mode);
 // The form named on the command line.
 extern std::string use_which_formgen_file;
 
@@ -34,6 +29,9 @@ int read_options();
 void init_pulldown_first_time();
 void set_max_pd_menues();
 void show_headlines(int line, int keep_cursor);
+// Draws the menu bar titles again where pd_manager last showed the bar;
+// nothing before the bar was first shown.
+void redraw_menu_bar();
 void invert_headline(int menu, int line);
 int pd_manager(int line, int keep_cursor, int mode);
 int pulldwn(int menu, int bar_column, int first_line, int keep_cursor, int mode);

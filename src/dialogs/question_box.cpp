@@ -2,12 +2,13 @@
 
 #include <string>
 
-#include "frame/defaults.h"
+#include "settings/settings.h"
 #include "screen/keyboard.h"
 #include "screen/mouse.h"
 #include "screen/text_screen.h"
 #include "screen/window_stack.h"
-#include "texts/help.h"
+#include "alerts/help.h"
+#include "screen/message_text.h"
 #include "texts/messages.h"
 
 namespace {

@@ -3,19 +3,17 @@
 #include <algorithm>
 
 #include "common/string_helpers.h"
-#include "dialogs/field_input.h"
+#include "dialogs/dialogs_hooks.h"
 #include "dialogs/question_box.h"
-#include "frame/defaults.h"
+#include "settings/settings.h"
 #include "screen/keyboard.h"
 #include "screen/mouse.h"
 #include "screen/text_screen.h"
 #include "screen/window_stack.h"
-#include "texts/alerts.h"
-#include "texts/help.h"
+#include "alerts/alerts.h"
+#include "alerts/help.h"
 #include "texts/messages.h"
 
-int menue_line = 22;
-int last_list_index = -1;
 
 namespace {
 
@@ -191,13 +189,15 @@ int list_engine(int x, int y, int width, std::vector<std::string>& entries, int 
     } else if (key == key_alt_f1) {
       show_help_index();
     } else if (key == key_alt_m) {
-      show_info();
+      hot_key(key, 1);
     } else if (key == key_alt_x) {
       hot_key(key, 1);
     } else if (key == key_ctrl_e && mode == 7 && editable && current < count &&
                current < static_cast<int>(editable->size())) {
       std::string& line = (*editable)[current];
-      const int r = input(y + 1 + row, x + 2, color_on ? 0x0E : 0x70, 38, line, 11, 5, 80, -1, 0, 0);
+      const int r = dialogs_hooks.edit_list_entry
+                        ? dialogs_hooks.edit_list_entry(y + 1 + row, x + 2, color_on ? 0x0E : 0x70, line)
+                        : -1;
       if (r == 0) entries[current] = line.substr(0, 39);
     } else if ((key >= 'a' && key <= 'z') || (key >= 0x7A && key <= 0xFF)) {
       search(key);

@@ -4,10 +4,10 @@
 #include <cstdlib>
 
 #include "dialogs/field_input.h"
-#include "frame/defaults.h"
+#include "settings/settings.h"
 #include "screen/mouse.h"
 #include "screen/text_screen.h"
-#include "texts/alerts.h"
+#include "alerts/alerts.h"
 
 namespace {
 

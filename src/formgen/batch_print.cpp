@@ -1,9 +1,9 @@
 #include "formgen/batch_print.h"
 
 #include "common/file_helpers.h"
-#include "formgen/form_files.h"
+#include "printing/form_files.h"
 #include "formgen/test_print.h"
-#include "texts/alerts.h"
+#include "alerts/alerts.h"
 
 namespace {
 

@@ -5,20 +5,19 @@
 #include <cstdio>
 #include <vector>
 
+#include "common/string_helpers.h"
 #include "common/config_entries.h"
 #include "common/file_helpers.h"
 #include "common/memory_account.h"
+#include "printing/position_texts.h"
 #include "printing/print_engine.h"
-#include "texts/alerts.h"
-#include "voqdata/address_mask.h"
+#include "alerts/alerts.h"
+#include "dialogs/address_mask.h"
 
-std::array<std::string, position_store_size> rech_text;
-std::array<std::string, position_store_size> stock_art;
 const char* const test_data_file = "FGPRTEST.DAT";
 
 namespace {
 
-constexpr long store_bytes = position_store_size * (80L + 20L);
 constexpr int memory_error = 211;
 constexpr int missing_error = 216, unfinished_error = 217, unknown_field_error = 218;
 constexpr std::size_t short_text_length = 19;
@@ -28,13 +27,6 @@ constexpr std::size_t position_name_length = 45;
 constexpr std::size_t min_position_entry = 10;
 constexpr int test_text_index = 7;
 constexpr int test_pay_condition = 1;
-
-bool store_reserved = false;
-
-std::string cut(std::string text, std::size_t length) {
-  if (text.size() > length) text.resize(length);
-  return text;
-}
 
 // A decimal number with '.' as the point, as atof reads it in the C locale
 // (the terminal's locale must not turn "2.5" into 2): blanks, sign, digits,
@@ -89,11 +81,11 @@ int read_test_data(FILE* f, formgen_document& doc) {
   std::string entry;
   auto next = [&]() { return read_config_file_entry(f, entry) == 1; };
   next();
-  doc.reference = cut(entry, short_text_length);
+  doc.reference = cut_to_length(entry, short_text_length);
   next();
-  doc.document_date = cut(entry, date_length);
+  doc.document_date = cut_to_length(entry, date_length);
   next();
-  doc.document_number = cut(entry, short_text_length);
+  doc.document_number = cut_to_length(entry, short_text_length);
   next();
   doc.vat_rate = decimal_value(entry);
   doc.reduced_vat_rate = doc.vat_rate / 2.0;
@@ -102,7 +94,7 @@ int read_test_data(FILE* f, formgen_document& doc) {
   next();
   doc.discount_percent = decimal_value(entry);
   next();
-  doc.document_texts[test_text_index] = cut(entry, document_text_length);
+  doc.document_texts[test_text_index] = cut_to_length(entry, document_text_length);
   next();  // read, not used
 
   for (;;) {
@@ -120,7 +112,7 @@ int read_test_data(FILE* f, formgen_document& doc) {
     auto part = [&parts](std::size_t n) { return n < parts.size() ? parts[n] : std::string(); };
     const std::size_t k = static_cast<std::size_t>(i);
     doc.position_numbers[k] = whole_value(part(0));
-    put_rech_text(i, cut(part(1), position_name_length));
+    put_rech_text(i, cut_to_length(part(1), position_name_length));
     doc.quantities[k] = decimal_value(part(2));
     doc.unit_prices[k] = decimal_value(part(3));
     doc.line_totals[k] = decimal_value(part(4));
@@ -130,46 +122,6 @@ int read_test_data(FILE* f, formgen_document& doc) {
 
 }  // namespace
 
-int reserve_fakt_memory() {
-  if (!store_reserved) {
-    if (!memory_reserve(store_bytes)) {
-      critical_error(memory_error, -1);
-      return -1;
-    }
-    store_reserved = true;
-  }
-  for (auto& t : rech_text) t.clear();
-  for (auto& t : stock_art) t.clear();
-  return 0;
-}
-
-void release_fakt_memory() {
-  for (auto& t : rech_text) t.clear();
-  for (auto& t : stock_art) t.clear();
-  if (!store_reserved) return;
-  memory_release(store_bytes);
-  store_reserved = false;
-}
-
-void put_rech_text(int index, const std::string& text) {
-  if (index < 0 || index >= position_store_size) return;
-  rech_text[static_cast<std::size_t>(index)] = cut(text, position_text_length);
-}
-
-std::string get_rech_text(int index) {
-  if (index < 0 || index >= position_store_size) return std::string();
-  return rech_text[static_cast<std::size_t>(index)];
-}
-
-void put_stock_art(int index, const std::string& text) {
-  if (index < 0 || index >= position_store_size) return;
-  stock_art[static_cast<std::size_t>(index)] = cut(text, article_number_length);
-}
-
-std::string get_stock_art(int index) {
-  if (index < 0 || index >= position_store_size) return std::string();
-  return stock_art[static_cast<std::size_t>(index)];
-}
 
 int make_test_print(const std::string& output_file) {
   if (!existfile(test_data_file)) {

@@ -1,5 +1,7 @@
 #include "frame/defaults.h"
 
+#include "settings/settings.h"
+
 #include <sys/statvfs.h>
 #include <sys/sysinfo.h>
 
@@ -10,28 +12,13 @@
 #include "common/string_helpers.h"
 #include "platform/platform.h"
 #include "screen/keyboard.h"
+#include "screen/mouse.h"
 #include "screen/text_screen.h"
 #include "screen/window_stack.h"
-#include "texts/alerts.h"
-#include "texts/help.h"
+#include "alerts/alerts.h"
+#include "alerts/help.h"
+#include "screen/message_text.h"
 #include "texts/messages.h"
-
-std::string defaults = "VOQ.DFT";
-std::array<uint8_t, 100> system_defaults{};
-std::string editor_name;
-std::string command_interpreter = "C:COMMAND.COM";
-std::string pay_condition_file;
-std::string font_file;
-std::string adress_mask_data_name;
-int list_margin = 5, list_lines = 67, list_line_char = 0xC4, case_sensitive_in_listgen = 0, insert_point = 0,
-    format_int = 1;
-std::string actual_date;
-std::string actual_time;
-int mouse_exist = 0;
-int make_bell = 1;
-std::string printer_info;
-const char* const program_version = "2.10";
-const char* const release_date = "09.11.93";
 
 namespace {
 
@@ -58,49 +45,7 @@ std::string value_of(std::string line) {
   return line;
 }
 
-// Splits a comma list; consecutive commas count as one separator.
-std::vector<long> numbers_of(const std::string& line) {
-  std::vector<long> out;
-  size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && line[i] == ',') ++i;
-    if (i >= line.size() || line[i] == '\r' || line[i] == '\n') break;
-    size_t j = i;
-    while (j < line.size() && line[j] != ',') ++j;
-    out.push_back(std::strtol(line.substr(i, j - i).c_str(), nullptr, 10));
-    i = j;
-  }
-  return out;
-}
-
 }  // namespace
-
-int get_system_defaults(const std::string& line) {
-  system_defaults.fill(0);
-  const auto values = numbers_of(line);
-  for (size_t i = 0; i < values.size() && i < system_defaults.size(); ++i)
-    system_defaults[i] = static_cast<uint8_t>(values[i] & 0xFF);
-  return 0;
-}
-
-int get_listgen_defaults(const std::string& line) {
-  const auto v = numbers_of(line);
-  list_margin = v.size() > 0 ? static_cast<int>(v[0] & 0xFF) : 0;
-  list_lines = v.size() > 1 ? static_cast<int>(v[1] & 0xFF) : 0;
-  list_line_char = v.size() > 2 ? static_cast<int>(v[2] & 0xFF) : 0;
-  if (v.size() <= 3) {
-    case_sensitive_in_listgen = 1;
-    return 0;
-  }
-  case_sensitive_in_listgen = static_cast<int>(v[3] & 0xFF);
-  if (v.size() <= 4) {
-    insert_point = 0;
-    return 0;
-  }
-  insert_point = static_cast<int>(v[4]);
-  format_int = v.size() > 5 ? static_cast<int>(v[5]) : 1;
-  return 0;
-}
 
 int read_formgen_defaults() {
   if (!existfile(defaults)) {
@@ -161,22 +106,7 @@ long long available_memory_kb() {
   return kb;
 }
 
-std::string two_digits(int v) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%02d", v % 100);
-  return buf;
-}
 }  // namespace
-
-void set_actual_date() {
-  const std::tm t = local_time();
-  actual_date = two_digits(t.tm_mday) + "." + two_digits(t.tm_mon + 1) + "." + two_digits(t.tm_year % 100);
-}
-
-void set_actual_time() {
-  const std::tm t = local_time();
-  actual_time = two_digits(t.tm_hour) + ":" + two_digits(t.tm_min) + ":" + two_digits(t.tm_sec);
-}
 
 void show_info() {
   const int saved_x = wherex(), saved_y = wherey();

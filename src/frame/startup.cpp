@@ -1,5 +1,7 @@
 #include "frame/startup.h"
 
+#include "frame/install_hooks.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -9,17 +11,17 @@
 #include "dialogs/password.h"
 #include "dialogs/pulldown.h"
 #include "formgen/batch_print.h"
-#include "macros/clipboard.h"
+#include "dialogs/clipboard.h"
 #include "frame/defaults.h"
-#include "frame/diagnostics.h"
+#include "settings/settings.h"
+#include "settings/diagnostics.h"
 #include "platform/platform.h"
-#include "platform/terminal_backend.h"
 #include "screen/keyboard.h"
 #include "screen/mouse.h"
 #include "screen/text_screen.h"
 #include "screen/window_stack.h"
-#include "texts/alerts.h"
-#include "texts/help.h"
+#include "alerts/alerts.h"
+#include "alerts/help.h"
 #include "texts/messages.h"
 
 int min_memory = 512;
@@ -81,22 +83,11 @@ std::string copy39(const std::string& s) { return s.substr(0, 39); }
 
 }  // namespace
 
-void stop() {
-  if (batch_mode) std::exit(1);
-  clear_screen_cells(' ', 7);
-  curson();
-  platform_close();
-  std::exit(155);
-}
-
 void print_alert_message() {
   clear_screen_cells(' ', 7);
   alertbox2(language == 0 ? "Not enough memory to run VOQ !" : "Nicht genug Speicher, um VOQ zu starten !", 1, 15,
             2, 1);
-  clear_screen_cells(' ', 7);
-  curson();
-  platform_close();
-  std::exit(1);
+  give_screen_back_and_exit(1);
 }
 
 int first_command_line_pass(std::vector<std::string>& args) {
@@ -289,6 +280,7 @@ int batch_print(std::vector<std::string>& args, const std::string& output) {
 }  // namespace
 
 int olbrix_main(int argc, char** argv) {
+  install_hooks();
   std::vector<std::string> args(argv + 1, argv + argc);
   if (first_command_line_pass(args)) {
     show_help();
@@ -297,7 +289,6 @@ int olbrix_main(int argc, char** argv) {
   const std::string print_file = print_switch(argc, argv);
   if (!print_file.empty() || std::any_of(args.begin(), args.end(), [](const std::string& a) { return a == "/PRINT:"; }))
     return batch_print(args, print_file);
-  platform_use(&terminal_backend);
   if (!platform_open()) {
     std::fputs("OLBRIX: Das Terminal kann nicht benutzt werden (TERM pr\xc3\xbc" "fen).\n", stderr);
     return 5;
@@ -333,8 +324,6 @@ int olbrix_main(int argc, char** argv) {
       mouse_exist = 0;
     }
   }
-  menu_functions.show_clipboard = show_clipboard;
-  get_protect_password_hook = get_protect_password;
   const int code = main_loop();
   platform_close();
   return code;

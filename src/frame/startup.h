@@ -25,9 +25,9 @@ void second_command_line_pass(std::vector<std::string>& args);
 
 int function_handler(int choice);
 void program_info(int mode);
-[[noreturn]] void stop();
 [[noreturn]] void print_alert_message();
-// The whole program; returns the exit code.
+// The whole program on the display backend chosen before (platform_use);
+// returns the exit code.
 int olbrix_main(int argc, char** argv);
 // The main loop alone, after the start-up (tests run it on the headless screen).
 int main_loop();

@@ -8,7 +8,7 @@
 #include "console/console.h"
 #include "graphics/graphics.h"
 #include "kavro/chart.h"
-#include "platform/cp437.h"
+#include "common/cp437.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/cp437.h"
+#include "common/cp437.h"
 #include "platform/key_decode.h"
 #include "platform/printer_port.h"
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/cp437.h"
+#include "common/cp437.h"
 
 namespace {
 

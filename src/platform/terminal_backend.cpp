@@ -20,7 +20,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/cp437.h"
+#include "common/cp437.h"
 #include "platform/key_decode.h"
 
 namespace {

@@ -5,11 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/string_helpers.h"
 #include "common/config_entries.h"
 #include "common/file_helpers.h"
 #include "common/number_format.h"
-#include "frame/defaults.h"
-#include "texts/alerts.h"
+#include "settings/settings.h"
+#include "alerts/alerts.h"
 #include "texts/messages.h"
 
 namespace {
@@ -22,11 +23,6 @@ constexpr int no_deadline_message = 603;
 const char* const month_names[12] = {"Januar    ", "Februar   ", "M\x84rz      ", "April     ",
                                      "Mai       ", "Juni      ", "Juli      ",    "August    ",
                                      "September ", "Oktober   ", "November  ",    "Dezember  "};
-
-std::string cut(std::string text, std::size_t length) {
-  if (text.size() > length) text.resize(length);
-  return text;
-}
 
 int16_t number_of(const std::string& entry) { return static_cast<int16_t>(std::atol(entry.c_str())); }
 
@@ -101,7 +97,7 @@ std::string deadline_line(const date& d, int percent, double amount, int digits)
     line += "   " + std::to_string(percent) + " %  =  " + plain_amount(amount, digits) + " DM  Skontobetrag.";
   else
     line += "   netto.";
-  return cut(line, max_line);
+  return cut_to_length(line, max_line);
 }
 
 }  // namespace
@@ -126,12 +122,12 @@ int get_pay_conditions(pay_condition_table& table) {
       if (read_config_file_entry(f, entry) != 1) break;
     }
     pay_condition_record& r = table[static_cast<std::size_t>(i)];
-    r.name = cut(entry, max_text);
+    r.name = cut_to_length(entry, max_text);
     // A condition cut short by the end of the file gets empty entries,
     // which read as 0.
     if (second_format) {
       read_config_file_entry(f, entry);
-      r.terms_text = cut(entry, max_text);
+      r.terms_text = cut_to_length(entry, max_text);
     }
     read_config_file_entry(f, entry);
     r.first_days = number_of(entry);
@@ -156,7 +152,7 @@ int calculate_pay_conditions2(const pay_condition_table& table, int index, const
     return 0;
   }
   if (r.first_days == 0 && r.second_days == 0) {
-    lines[0] = cut(get_message(no_deadline_message), max_line);
+    lines[0] = cut_to_length(get_message(no_deadline_message), max_line);
     return 0;
   }
 

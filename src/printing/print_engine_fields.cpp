@@ -5,7 +5,7 @@
 #include "common/number_format.h"
 #include "common/string_helpers.h"
 #include "printing/print_engine_internal.h"
-#include "texts/alerts.h"
+#include "alerts/alerts.h"
 #include "texts/messages.h"
 
 namespace {
@@ -16,11 +16,6 @@ constexpr int net_sum_error = 312;
 constexpr int carry_message = 71;
 constexpr std::size_t short_text_length = 19;
 constexpr std::size_t text_length = 79;
-
-std::string cut(std::string text, std::size_t length) {
-  if (text.size() > length) text.resize(length);
-  return text;
-}
 
 // With gross prices the VAT amounts lose up to 4 leading blanks.
 std::string vat_text(double value) {
@@ -127,9 +122,9 @@ void fill_document_fields(print_job& job) {
   for (int t = 0; t < catalogue_table_size; ++t) {
     if (!has_entry(job, t)) continue;
     switch (t) {
-      case cat_document_number: write_entry(job, t, cut(doc.document_number, short_text_length)); break;
+      case cat_document_number: write_entry(job, t, cut_to_length(doc.document_number, short_text_length)); break;
       case cat_document_date: write_entry(job, t, doc.document_date); break;
-      case cat_reference: write_entry(job, t, cut(doc.reference, short_text_length)); break;
+      case cat_reference: write_entry(job, t, cut_to_length(doc.reference, short_text_length)); break;
       case cat_net_sum: {
         write_entry(job, t, money_text(job.net_sum));
         const int column =
@@ -184,7 +179,7 @@ void fill_document_fields(print_job& job) {
         if (t >= cat_first_document_text && t <= cat_last_document_text)
           write_entry(
               job, t,
-              cut(doc.document_texts[static_cast<std::size_t>(t - cat_first_document_text)], text_length));
+              cut_to_length(doc.document_texts[static_cast<std::size_t>(t - cat_first_document_text)], text_length));
         break;
     }
   }

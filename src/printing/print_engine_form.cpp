@@ -4,15 +4,16 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/string_helpers.h"
 #include "common/config_entries.h"
 #include "common/file_helpers.h"
 #include "common/memory_account.h"
 #include "common/number_format.h"
-#include "formgen/form_files.h"
+#include "printing/form_files.h"
 #include "printing/print_engine_internal.h"
-#include "texts/alerts.h"
+#include "alerts/alerts.h"
 #include "texts/messages.h"
-#include "voqdata/address_mask.h"
+#include "dialogs/address_mask.h"
 
 std::vector<std::string> org_formular;
 std::vector<std::string> formular;
@@ -39,11 +40,6 @@ std::vector<std::string>* buffer_of(int buffer) {
     case 3: return &tmp_lines;
     default: return nullptr;
   }
-}
-
-std::string cut(std::string text, std::size_t length) {
-  if (text.size() > length) text.resize(length);
-  return text;
 }
 
 bool starts_without_case(const std::string& text, const char* prefix) {
@@ -180,7 +176,7 @@ void release_form_memory() {
 int put_formgen_line(const std::string& text, int line, int buffer) {
   std::vector<std::string>* b = buffer_of(buffer);
   if (b == nullptr || line < 0 || static_cast<std::size_t>(line) >= b->size()) return -1;
-  (*b)[static_cast<std::size_t>(line)] = cut(text, engine_line_length);
+  (*b)[static_cast<std::size_t>(line)] = cut_to_length(text, engine_line_length);
   return 0;
 }
 
@@ -243,14 +239,14 @@ int read_variable_table(print_job& job) {
   std::string entry;
   while (job.table.size() < static_cast<std::size_t>(catalogue_table_size) &&
          read_config_file_entry(f, entry) == 1)
-    job.table.push_back(catalogue_entry{cut(entry, catalogue_name_length)});
+    job.table.push_back(catalogue_entry{cut_to_length(entry, catalogue_name_length)});
   // The texts: "frei" entries are passed over up to the first text.
   bool first = true;
   for (std::size_t i = 0; i < job.texts.size();) {
     if (read_config_file_entry(f, entry) != 1) break;
     if (first && entry == "frei") continue;
     first = false;
-    job.texts[i++] = cut(entry, catalogue_text_length);
+    job.texts[i++] = cut_to_length(entry, catalogue_text_length);
   }
   file_close(f, 3);
   return 0;

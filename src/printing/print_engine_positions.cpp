@@ -4,9 +4,9 @@
 #include "common/atomic_file.h"
 #include "common/number_format.h"
 #include "common/string_helpers.h"
-#include "formgen/test_print.h"
+#include "printing/position_texts.h"
 #include "printing/print_engine_internal.h"
-#include "texts/alerts.h"
+#include "alerts/alerts.h"
 #include "texts/messages.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include "common/config_entries.h"
 #include "common/file_helpers.h"
 #include "common/string_helpers.h"
-#include "frame/defaults.h"
-#include "texts/alerts.h"
+#include "settings/settings.h"
+#include "alerts/alerts.h"
 
 printer_description printer_definition;
 int convert_chars = 0;
@@ -41,11 +41,6 @@ std::string second_item(const std::string& text, char separator) {
   return items.size() > 1 ? items[1] : std::string();
 }
 
-std::string cut(std::string text, std::size_t length) {
-  if (text.size() > length) text.resize(length);
-  return text;
-}
-
 // The C library's atoi: blanks, a sign, digits; 0 when there are none.
 int decimal_value(const std::string& text) {
   std::size_t i = 0;
@@ -78,14 +73,14 @@ int read_printer_definition(FILE* f, std::string& entry, int keep) {
 
   for (;;) {
     if (contains(entry, "Name:")) {
-      printer_definition.name = cut(second_item(entry, ':'), max_name);
+      printer_definition.name = cut_to_length(second_item(entry, ':'), max_name);
     } else if (contains(entry, "Version:")) {
-      printer_definition.version = cut(second_item(entry, ':'), max_version);
+      printer_definition.version = cut_to_length(second_item(entry, ':'), max_version);
     } else if (contains(entry, "Druckermodelle:")) {
       const std::string list = entry.substr(entry.find(':') + 1);
       const auto items = split_items(list, ',');
       for (std::size_t i = 0; i < items.size() && i < printer_definition.models.size(); ++i)
-        printer_definition.models[i] = cut(items[i], printer_model_size - 1);
+        printer_definition.models[i] = cut_to_length(items[i], printer_model_size - 1);
     } else if (contains(entry, "Font:")) {
       convert_chars = font_value(entry);
       printer_definition.conversion = convert_chars;
@@ -148,6 +143,6 @@ bool printer_font_description(const std::string& line, std::string& description)
   if (!contains(text, "FONT")) return false;
   const auto items = split_items(text, ';');
   if (items.size() < 2) return false;
-  description = cut(items[1], max_description);
+  description = cut_to_length(items[1], max_description);
   return true;
 }

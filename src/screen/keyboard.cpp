@@ -4,31 +4,14 @@
 
 #include "common/config_entries.h"
 #include "common/file_helpers.h"
-#include "frame/defaults.h"
+#include "settings/settings.h"
 #include "platform/platform.h"
 #include "screen/text_screen.h"
 #include "screen/window_stack.h"
-#include "texts/alerts.h"
+#include "screen/screen_hooks.h"
+#include "settings/diagnostics.h"
 #include "texts/messages.h"
-#include "dialogs/pulldown.h"
-#include "dialogs/question_box.h"
 
-int key_record = 0;
-int key_play = 0;
-std::string key_filename = "RECORD.KEY";
-int slow_factor = 20;
-int no_ziff_keys = 0;
-int macro_breaked = 0;
-FILE* keyfile = nullptr;
-int secret = 0;
-
-void (*play_keyboard_macro_hook)(int) = nullptr;
-void (*macro_hotkey_hook)() = nullptr;
-void (*get_macro_message_box_data_hook)() = nullptr;
-void (*makro_message_box_hook)(const std::string&) = nullptr;
-void (*tetris_game_hook)() = nullptr;
-std::string (*put_key_description_hook)(int) = nullptr;
-void (*close_data_file_hook)() = nullptr;
 
 namespace {
 
@@ -37,7 +20,7 @@ bool key_file_at_end = false;
 int marker_attr() { return color_on ? 0x74 : 0x70; }
 
 std::string key_name(int key) {
-  if (put_key_description_hook) return put_key_description_hook(key);
+  if (screen_hooks.put_key_description) return screen_hooks.put_key_description(key);
   char buf[16];
   std::snprintf(buf, sizeof buf, "0x%04X", key);
   return buf;
@@ -75,15 +58,15 @@ int getkey_new() {
         full == key_kp_slash || full == key_kp_star || full == key_kp_minus || full == key_kp_plus;
 
     if (k.ch == 0 && value >= key_shift_f1 && value <= key_shift_f9) {
-      if (play_keyboard_macro_hook) play_keyboard_macro_hook(value);
+      if (screen_hooks.play_keyboard_macro) screen_hooks.play_keyboard_macro(value);
       return 0;
     }
     if (k.ch == 0 && value == key_shift_f10) {
-      if (macro_hotkey_hook) macro_hotkey_hook();
+      if (screen_hooks.macro_hotkey) screen_hooks.macro_hotkey();
       return 0;
     }
     if (k.ch == 0 && value == key_ctrl_f5) {
-      if (get_macro_message_box_data_hook) get_macro_message_box_data_hook();
+      if (screen_hooks.get_macro_message_box_data) screen_hooks.get_macro_message_box_data();
       return 0;
     }
 
@@ -91,7 +74,7 @@ int getkey_new() {
     if (k.ch != 0 || (keypad_operator && no_ziff_keys == 0)) {
       if (recording) save_key(value);
       if (value == 222) {
-        if (tetris_game_hook) tetris_game_hook();
+        if (screen_hooks.tetris_game) screen_hooks.tetris_game();
         return getkey_new();
       }
       return value;
@@ -127,7 +110,7 @@ int get_next_key() {
     return 0;
   }
   if (entry[0] == 'F' || entry[0] == 'f') {
-    if (makro_message_box_hook) makro_message_box_hook(entry);
+    if (screen_hooks.makro_message_box) screen_hooks.makro_message_box(entry);
     return 0;
   }
   return std::atoi(entry.c_str());
@@ -140,7 +123,7 @@ int open_key_file(int mode) {
   } else {
     keyfile = existfile(key_filename) ? file_open(key_filename, "r", 0) : nullptr;
     if (!keyfile) {
-      critical_error(291, -1);
+      if (screen_hooks.critical_error) screen_hooks.critical_error(291, -1);
       return -1;
     }
   }
@@ -160,26 +143,23 @@ void close_key_file() {
 }
 
 void leave_program() {
-  if (close_data_file_hook) close_data_file_hook();
+  if (screen_hooks.close_data_file) screen_hooks.close_data_file();
   if (key_record || key_play) close_key_file();
-  curson();
-  clear_screen_cells(' ', 7);
-  platform_close();
-  std::exit(0);
+  give_screen_back_and_exit(0);
 }
 
 int hot_key(int key, int keep) {
   if (!keep) {
-    show_headlines(0, 0);
+    if (screen_hooks.show_headlines) screen_hooks.show_headlines();
     clear_screen(1);
   }
   if (key == key_enter || key == key_esc) return 2;
   if (key == key_alt_x) {
-    if (ask_exit() == 1) leave_program();
+    if (screen_hooks.ask_exit && screen_hooks.ask_exit() == 1) leave_program();
   } else if (key == key_alt_b) {
     show_release_date();
   } else if (key == key_alt_m) {
-    show_info();
+    if (screen_hooks.alt_m) screen_hooks.alt_m();
   }
   return 0;
 }

@@ -26,18 +26,6 @@ extern FILE* keyfile;
 // Set while a password is typed: such keys are never recorded.
 extern int secret;
 
-// What the macro module and the game do with their keys; until they are
-// installed the keys do nothing.
-extern void (*play_keyboard_macro_hook)(int key);
-extern void (*macro_hotkey_hook)();
-extern void (*get_macro_message_box_data_hook)();
-extern void (*makro_message_box_hook)(const std::string& line);
-extern void (*tetris_game_hook)();
-// The key's name in the key file, as the macro module writes it.
-extern std::string (*put_key_description_hook)(int key);
-// Closes the open data file before the program ends through Alt+X.
-extern void (*close_data_file_hook)();
-
 int getkey();
 int getkey_new();
 void save_key(int key);

@@ -1,13 +1,11 @@
 #include "screen/mouse.h"
 
-#include "frame/defaults.h"
+#include "settings/settings.h"
 #include "platform/platform.h"
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
 #include "screen/window_stack.h"
 
-int mouse_delay = 180;
-int mouse_blink = 1;
 
 namespace {
 
@@ -173,4 +171,14 @@ int show_marker(int column, int top, int bottom, int position, int total) {
 void show_mouse_marker(int column, int top, int bottom, int offset) {
   draw_track(column, top, bottom);
   bar_cell(column, top + 3 + offset, 254, bar_look().marker);
+}
+
+int wait_for_keypress_or_mouse_butto() {
+  for (;;) {
+    if (mouse_exist) {
+      const int code = go_with_mouse(0);
+      if (code >= 0) return mouse_code_buttons(code) == 2 ? -1 : 0;
+    }
+    return getkey();
+  }
 }

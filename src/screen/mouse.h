@@ -14,6 +14,9 @@ void reset_mouse_window();
 // (line + 2) * 1000 + column * 10 + buttons, or -1 when a key is waiting.
 int go_with_mouse(int mode);
 int go_with_mouse2();
+// Waits for a key or (with a mouse) a click: the key, or 0 for a left and
+// -1 for a right click.
+int wait_for_keypress_or_mouse_butto();
 // The key that a click on the bottom line stands for, or 0.
 int check_mouse_base_line_click(int code);
 

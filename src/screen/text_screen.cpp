@@ -1,32 +1,10 @@
 #include "screen/text_screen.h"
 
+#include "screen/window_error.h"
+
 #include <algorithm>
 #include <cstring>
 
-std::array<Cell, xmax * ymax> screen_cells = [] {
-  std::array<Cell, xmax * ymax> a;
-  a.fill(Cell{' ', 0x07});
-  return a;
-}();
-
-int color_card = 1;
-int color_on = 1;
-int background_color = 0x17;
-int special_color = 0x70;
-int special_color_2 = 0;
-int mask_color = 0x70;
-int file_function_color = 0x70;
-
-uint8_t ws = 0xCD, ss = 0xBA, elo = 0xC9, ero = 0xBB, elu = 0xC8, eru = 0xBC, asl = 0xC7,
-        asr = 0xB6, asu = 0xCB, aso = 0xCA, kr = 0xCE;
-int gr_mode = 1;
-
-int cursor_status = 1;
-int cursor_type = 0;
-int cursor_scan_start = -1;
-int cursor_scan_end = -1;
-
-void (*window_error_hook)() = nullptr;
 
 namespace {
 
@@ -283,7 +261,7 @@ int change_graphic(int set) {
 
 int line2(int line, int left_column, int right_column, int attr, int style) {
   if (line <= 0 || line > ymax || right_column > xmax || right_column < left_column + 3) {
-    if (window_error_hook) window_error_hook();
+    show_window_error();
     return -1;
   }
   const uint8_t a = static_cast<uint8_t>(attr);

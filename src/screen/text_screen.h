@@ -36,8 +36,10 @@ extern int cursor_type;
 extern int cursor_scan_start;
 extern int cursor_scan_end;
 
-// Called for a bad separator line; the window stack installs its error report.
-extern void (*window_error_hook)();
+
+// Every value of the screen floor (cells, colours, frames, cursor, window
+// stack counters, key recording) back to its start value.
+void reset_screen_state();
 
 // --- setting up
 // Takes the screen over: registers the flush with the platform and makes

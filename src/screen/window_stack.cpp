@@ -3,24 +3,14 @@
 #include <algorithm>
 
 #include "common/memory_account.h"
-#include "frame/defaults.h"
-#include "frame/diagnostics.h"
+#include "screen/screen_hooks.h"
 #include "screen/text_screen.h"
-#include "texts/alerts.h"
+#include "screen/window_error.h"
+#include "settings/diagnostics.h"
+#include "settings/settings.h"
+#include "screen/message_text.h"
 #include "texts/messages.h"
 
-int win_counter = 0;
-int show_error = 1;
-int ex_window_delay = 40;
-int bottom_first_time = 1;
-int background_picture = 0;
-std::array<Cell, 80 * 25> bg;
-std::array<Cell, 80> bot_line;
-void (*redraw_headlines_hook)() = nullptr;
-int mask_x1 = -1;
-int mask_x2 = -1;
-int mask_y1 = -1;
-int text_attribute = 7;
 
 namespace {
 
@@ -105,16 +95,6 @@ void puttext(int x1, int y1, int x2, int y2, const std::vector<Cell>& cells) {
   for (int l = y1; l <= y2; ++l)
     for (int c = x1; c <= x2; ++c, ++k)
       if (k < cells.size() && c >= 0 && c < xmax && l >= 0 && l < ymax) screen_cells[l * xmax + c] = cells[k];
-}
-
-void show_window_error() {
-  // The error box needs a window itself; a full stack must not report
-  // itself over and over.
-  static bool showing = false;
-  if (showing) return;
-  showing = true;
-  critical_error(172, -1);
-  showing = false;
 }
 
 int save_window(int x1, int y1, int x2, int y2) {
@@ -319,7 +299,7 @@ void put_background(int from_line) {
   if (from_line < 0) from_line = 0;
   for (int l = from_line; l < ymax; ++l)
     for (int c = 0; c < xmax; ++c) screen_cells[l * xmax + c] = bg[l * xmax + c];
-  if (from_line == 0 && redraw_headlines_hook) redraw_headlines_hook();
+  if (from_line == 0 && screen_hooks.redraw_headlines) screen_hooks.redraw_headlines();
 }
 
 void clear_screen(int from_line) {

@@ -17,9 +17,6 @@ extern int background_picture;   // set by the language switch; not otherwise us
 extern std::array<Cell, 80 * 25> bg;
 extern std::array<Cell, 80> bot_line;
 
-// Called to redraw the menu bar titles (put_background from line 0); the
-// menus install it.
-extern void (*redraw_headlines_hook)();
 
 int save_window(int x1, int y1, int x2, int y2);
 int rsto_window(int x1, int y1, int x2, int y2);
@@ -36,7 +33,6 @@ int delete_window(int x1, int y1, int x2, int y2, int whole, int keep_cursor, in
 int clear_window(int x1, int y1, int x2, int y2, int keep_cursor, int attr);
 int invert_window(int x1, int y1, int x2, int y2, int attr);
 int invert_window3(int x1, int y1, int x2, int y2, int attr);
-void show_window_error();
 void init_background();
 void put_background(int from_line);
 void clear_screen(int from_line);

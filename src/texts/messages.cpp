@@ -7,31 +7,8 @@
 
 #include "common/config_entries.h"
 #include "common/file_helpers.h"
-#include "frame/defaults.h"
-#include "frame/diagnostics.h"
-#include "frame/startup.h"
-#include "screen/text_screen.h"
-#include "screen/window_stack.h"
-#include "texts/alerts.h"
-
-std::string message_path = "MELDUNG\\";
-std::string working_path;
-std::string path;
-
-std::string messages = "MESSAGES.DTS";
-std::string help_messages = "WINHELP.DTS";
-std::string options = "PD_OPT.DTS";
-std::string hlines = "HLINES.DTS";
-std::string error_base_file = "ERRORS.DTS";
-std::string error_index_file = "ERRORS.IDX";
-
-int language = 1;
-
-std::array<std::string, 1300> message;
-std::array<std::string, 100> formgen_message;
-std::array<std::string, 400> window_headline;
-int max_loaded_messages = 0;
-int max_loaded_hlines = 0;
+#include "settings/diagnostics.h"
+#include "texts/texts_hooks.h"
 
 namespace {
 
@@ -69,8 +46,7 @@ int init_language() {
     // A language this program has no texts for: nothing sensible can be shown.
     std::exit(1);
   }
-  background_picture = 0;
-  bottom_first_time = 1;
+  if (texts_hooks.language_changed) texts_hooks.language_changed();
   if (language == 1) {
     messages = "messages.dts";
     help_messages = "winhelp.dts";
@@ -109,7 +85,7 @@ void init_formgen_messages() {
   find_message_directory();
   FILE* f = file_open(path + "FORMGEN.DTS", "r", 0);
   if (!f) {
-    critical_error(197, -1);
+    if (texts_hooks.critical_error) texts_hooks.critical_error(197, -1);
     stop();
   }
   for (auto& m : formgen_message) m.clear();
@@ -127,9 +103,8 @@ void init_headlines() {
   const std::string file = path + hlines;
   FILE* f = existfile(file) ? file_open(file, "r", 0) : nullptr;
   if (!f) {
-    alertbox(0, make_bell, 18, message_wait, 1, 0);
-    curson();
-    platform_close();
+    if (texts_hooks.alert) texts_hooks.alert(0);
+    give_screen_back();
     // The alert has no text of its own; say in words why the program ends.
     std::fprintf(stderr, "Titeldatei %s nicht gefunden !\n", (message_path + hlines).c_str());
     std::exit(1);
@@ -189,20 +164,4 @@ std::string get_formgen_message(int number) {
 std::string get_headline(int number) {
   if (number < 1 || number >= static_cast<int>(window_headline.size())) return {};
   return window_headline[number];
-}
-
-void put_message_text(int column, int line, const std::string& text, int attr) {
-  if (attr == 1) attr = 0x70;
-  else if (attr == 0) attr = 7;
-  std::string shown = text.substr(0, 100) + "  ";
-  gotoxy(column + 1, line + 1);
-  put_string_with_attr(shown, attr, 200);
-}
-
-void put_message(int column, int line, int number, int attr, int) {
-  put_message_text(column, line, get_message(number), attr);
-}
-
-void put_formgen_message(int column, int line, int number, int attr, int) {
-  put_message_text(column, line, get_formgen_message(number), attr);
 }

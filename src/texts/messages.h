@@ -31,10 +31,8 @@ void init_headlines();
 std::string get_message(int number);
 std::string get_formgen_message(int number);
 std::string get_headline(int number);
-void put_message(int column, int line, int number, int attr, int unused = 0);
-void put_formgen_message(int column, int line, int number, int attr, int unused = 0);
-// Writes a text as put_message does (at most 100 characters, then two blanks).
-void put_message_text(int column, int line, const std::string& text, int attr);
-
 // The file name of a file in the message directory, for opening.
 std::string message_file(const std::string& name);
+
+// Every message set and file name back to its start value.
+void reset_texts_state();

@@ -6,7 +6,7 @@
 
 #include "dialogs/popup_prompts.h"
 #include "dialogs/pulldown.h"
-#include "frame/defaults.h"
+#include "settings/settings.h"
 #include "platform/terminal_backend.h"
 #include "screen/mouse.h"
 #include "screen/text_screen.h"

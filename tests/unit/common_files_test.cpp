@@ -1,5 +1,7 @@
 #include "common/file_helpers.h"
 
+#include "common/common_hooks.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -50,8 +52,8 @@ class CommonFilesTest : public ::testing::Test {
     shown_errors.clear();
   }
   void TearDown() override {
-    check_int24_error_hook = nullptr;
-    critical_error_hook = nullptr;
+    common_hooks.check_int24_error = nullptr;
+    common_hooks.critical_error = nullptr;
     fs::current_path(old_cwd_);
     fs::remove_all(root_);
   }
@@ -86,7 +88,7 @@ TEST_F(CommonFilesTest, NewFilesGetTheProgramsSpelling) {
 TEST_F(CommonFilesTest, FileOpenRepeatsWhileTheDiskErrorCheckAsks) {
   EXPECT_EQ(check_int24_error(), 0);  // nothing recorded without a hook
 
-  check_int24_error_hook = scripted_int24_check;
+  common_hooks.check_int24_error = scripted_int24_check;
   repeat_requests = 2;
   FILE* f = file_open("meldung/messages.dts", "r", 0);
   ASSERT_NE(f, nullptr);
@@ -144,13 +146,13 @@ TEST_F(CommonFilesTest, TemporaryFileNames) {
 }
 
 TEST_F(CommonFilesTest, CheckRemainingMemory) {
-  critical_error_hook = record_critical_error;
+  common_hooks.critical_error = record_critical_error;
   EXPECT_EQ(check_remaining_memory(1), 0);
   EXPECT_TRUE(shown_errors.empty());
   EXPECT_EQ(check_remaining_memory(LONG_MAX), -1);
   EXPECT_EQ(shown_errors, (std::vector<std::pair<int, int>>{{5, -1}}));
 
-  critical_error_hook = nullptr;  // nothing to show: still the result
+  common_hooks.critical_error = nullptr;  // nothing to show: still the result
   EXPECT_EQ(check_remaining_memory(LONG_MAX), -1);
 }
 

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "platform/cp437.h"
+#include "common/cp437.h"
 
 TEST(Cp437, EveryCodeHasItsOwnGlyphAndComesBack) {
   std::set<char32_t> seen;

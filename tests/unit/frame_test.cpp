@@ -1,6 +1,8 @@
 // Command line, defaults file, dates, diagnostics and the main loop.
+#include "frame/defaults.h"
 #include "frame/startup.h"
 #include "olbrix_fixture.h"
+#include "screen/screen_hooks.h"
 
 namespace {
 
@@ -8,13 +10,6 @@ class Frame : public OlbrixFixture {
  protected:
   void SetUp() override {
     OlbrixFixture::SetUp();
-    defaults = "VOQ.DFT";
-    use_which_formgen_file.clear();
-    key_filename = "RECORD.KEY";
-    slow_factor = 20;
-    cursor_type = 0;
-    special_color = 0x70;
-    special_color_2 = 0;
     menu_functions = MenuFunctions{};
   }
 };
@@ -301,12 +296,12 @@ TEST_F(Frame, CalculatorKeysAndTheGameKey) {
   no_ziff_keys = 0;
   static int games;
   games = 0;
-  tetris_game_hook = [] { ++games; };
+  screen_hooks.tetris_game = [] { ++games; };
   keys("\xe2\x96\x90");  // the character 222
   keys("q");
   EXPECT_EQ(getkey(), 'q');
   EXPECT_EQ(games, 1);
-  tetris_game_hook = nullptr;
+  screen_hooks.tetris_game = nullptr;
   keys("\x1b[1;2P");  // Shift+F1: a macro key, consumed
   EXPECT_EQ(getkey(), 0);
 }

@@ -1,5 +1,6 @@
 // Message, form-generator and title sets.
 #include "olbrix_fixture.h"
+#include "screen/message_text.h"
 
 namespace {
 

@@ -10,16 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "alerts/alerts.h"
+#include "alerts/help.h"
+#include "common/common_hooks.h"
 #include "common/memory_account.h"
+#include "dialogs/dialogs_state.h"
 #include "dialogs/pulldown.h"
-#include "frame/defaults.h"
-#include "frame/diagnostics.h"
+#include "frame/install_hooks.h"
 #include "platform/headless_backend.h"
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
 #include "screen/window_stack.h"
-#include "texts/alerts.h"
-#include "texts/help.h"
+#include "settings/diagnostics.h"
+#include "settings/settings.h"
 #include "texts/messages.h"
 
 // Writes lines as a DOS text file (CR LF).
@@ -106,31 +109,17 @@ class OlbrixFixture : public ::testing::Test {
     std::filesystem::remove_all(dir_);
   }
 
+  // Every subsystem back to its start, the hooks as start-up sets them, then
+  // what the start-up changes for a colour screen.
   static void reset_globals() {
-    win_counter = 0;
-    show_error = 1;
-    ex_window_delay = 40;
-    bottom_first_time = 1;
-    system_defaults.fill(0);
-    color_on = 1;
-    color_card = 1;
-    make_bell = 1;
-    mouse_exist = 0;
-    message_wait = 20;
-    message_wait2 = 100;
-    key_record = key_play = 0;
-    secret = 0;
-    no_ziff_keys = 0;
-    pd_count = 0;
-    last_pd_count = 0;
-    use_which_formgen_file.clear();
+    reset_common_state();
+    reset_settings_state();
+    reset_texts_state();
+    reset_screen_state();
+    reset_alerts_state();
+    reset_dialogs_state();
+    install_hooks();
     change_graphic(2);
-    cursor_status = 1;
-    language = 1;
-    path.clear();
-    memory_held = 0;
-    last_menue_headline = last_menue_option = "unbekannt";
-    last_menue_option_number = last_function_number = 0;
   }
 
   // Keys for the headless keyboard, as terminal bytes.

@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "formgen/form_files.h"
+#include "dialogs/address_mask.h"
 #include "formgen/test_print.h"
+#include "frame/defaults.h"
 #include "olbrix_fixture.h"
+#include "printing/form_files.h"
 #include "printing/print_engine.h"
-#include "voqdata/address_mask.h"
 
 namespace print_test {
 
@@ -60,8 +61,6 @@ class PrintFixture : public OlbrixFixture {
     init_formgen_messages();
     read_formgen_defaults();
     batch_mode = 1;
-    for (auto& f : SMGEN_fields) f = mask_field{};
-    max_fields_in_mask = 0;
     memory_base_ = memory_free();
   }
 

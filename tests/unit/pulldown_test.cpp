@@ -1,5 +1,6 @@
 // The menu option file and the menu dialogue.
 #include "olbrix_fixture.h"
+#include "dialogs/dialogs_hooks.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ TEST_F(Menus, PasswordOptionsAskFirst) {
   static int asked;
   static int answer;
   asked = 0;
-  get_protect_password_hook = [](int message_number) {
+  dialogs_hooks.get_protect_password = [](int message_number) {
     ++asked;
     EXPECT_EQ(message_number, 251);
     return answer;
@@ -95,7 +96,7 @@ TEST_F(Menus, PasswordOptionsAskFirst) {
   answer = 0;
   EXPECT_EQ(run({keyseq::enter, keyseq::end, keyseq::enter}), 6);
   EXPECT_EQ(asked, 2);
-  get_protect_password_hook = nullptr;
+  dialogs_hooks.get_protect_password = nullptr;
 }
 
 TEST_F(Menus, TheDrawnMenu) {

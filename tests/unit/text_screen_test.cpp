@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/headless_backend.h"
+#include "screen/screen_hooks.h"
 #include "screen/text_screen.h"
 
 namespace {
@@ -18,7 +19,7 @@ class TextScreen : public ::testing::Test {
     cursor_status = 1;
     cursor_type = 0;
     gotoxy(1, 1);
-    window_error_hook = nullptr;
+    screen_hooks.critical_error = nullptr;
     flush_screen();
     headless.runs.clear();
   }
@@ -181,7 +182,10 @@ TEST_F(TextScreen, SeparatorLine) {
 
   static int errors;
   errors = 0;
-  window_error_hook = [] { ++errors; };
+  screen_hooks.critical_error = [](int, int) {
+    ++errors;
+    return 0;
+  };
   const auto before = screen_cells;
   EXPECT_EQ(line2(0, 10, 20, 0x1F, 0), -1);   // line 0
   EXPECT_EQ(line2(3, 10, 12, 0x1F, 0), -1);   // too short

@@ -1,4 +1,4 @@
-#include "texts/help.h"
+#include "alerts/help.h"
 
 #include <unistd.h>
 
@@ -8,17 +8,17 @@
 #include "common/config_entries.h"
 #include "common/file_helpers.h"
 #include "common/string_helpers.h"
-#include "frame/defaults.h"
-#include "platform/cp437.h"
+#include "settings/settings.h"
+#include "common/cp437.h"
 #include "platform/platform.h"
 #include "screen/keyboard.h"
 #include "screen/mouse.h"
 #include "screen/text_screen.h"
 #include "screen/window_stack.h"
-#include "texts/alerts.h"
+#include "alerts/alerts.h"
+#include "screen/message_text.h"
 #include "texts/messages.h"
 
-std::string help_viewer = "QUENTIR.COM";
 
 namespace {
 
@@ -77,16 +77,6 @@ int get_help_key(int key, int help) {
 int special_help(int menu, int option) {
   give_help2((menu + 2) * 100 + option);
   return 0;
-}
-
-int wait_for_keypress_or_mouse_butto() {
-  for (;;) {
-    if (mouse_exist) {
-      const int code = go_with_mouse(0);
-      if (code >= 0) return mouse_code_buttons(code) == 2 ? -1 : 0;
-    }
-    return getkey();
-  }
 }
 
 int select_help_entry(const std::vector<std::string>& titles) {

@@ -1,20 +1,13 @@
-#include "frame/diagnostics.h"
+#include "settings/diagnostics.h"
 
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/cp437.h"
 #include "common/file_helpers.h"
-#include "frame/defaults.h"
-#include "platform/cp437.h"
 #include "platform/platform.h"
-#include "screen/text_screen.h"
-#include "texts/alerts.h"
-
-std::string last_menue_headline = "unbekannt";
-std::string last_menue_option = "unbekannt";
-int last_menue_option_number = 0;
-int last_function_number = 0;
-int user_id = 1;
+#include "settings/settings.h"
+#include "settings/settings_hooks.h"
 
 namespace {
 
@@ -48,20 +41,35 @@ void append_to(const std::string& name, const std::string& text) {
 }  // namespace
 
 void error_ton_error3() {
-  ton(1000, 20);
+  // Durations in the tone routine's units of 5 ms: 20 and 50.
+  speaker_tone(1000, 100);
   delay_ms(30);
-  ton(300, 50);
+  speaker_tone(300, 250);
+}
+
+void give_screen_back() {
+  if (!platform_is_open()) return;
+  if (settings_hooks.blank_screen) settings_hooks.blank_screen();
+  platform_close();
+}
+
+void give_screen_back_and_exit(int code) {
+  give_screen_back();
+  std::exit(code);
+}
+
+void stop() {
+  if (batch_mode) std::exit(1);
+  give_screen_back_and_exit(155);
 }
 
 void error_stop(int code) {
   // The screen is given up before the texts are printed, so they stay
   // readable in the terminal after the program has gone.
-  const bool had_screen = platform_is_open();
-  if (had_screen) {
-    clear_screen_cells(' ', 7);
+  if (platform_is_open()) {
+    if (settings_hooks.blank_screen) settings_hooks.blank_screen();
     error_ton_error3();
-    curson();
-    platform_close();
+    give_screen_back();
   }
   std::string text = fatal_text(code);
   text += "Programmabbruch !\n\n";

@@ -1,4 +1,4 @@
-#include "macros/clipboard.h"
+#include "dialogs/clipboard.h"
 
 #include <cstdio>
 
@@ -6,10 +6,8 @@
 #include "common/file_helpers.h"
 #include "common/string_helpers.h"
 #include "dialogs/selection_list.h"
-#include "texts/alerts.h"
+#include "alerts/alerts.h"
 
-std::vector<std::string> clipboard_strings;
-int clipboard_lines = 0;
 
 namespace {
 

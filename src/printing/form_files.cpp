@@ -1,12 +1,13 @@
-#include "formgen/form_files.h"
+#include "printing/form_files.h"
 
 #include <cstdio>
 
+#include "common/string_helpers.h"
 #include "common/atomic_file.h"
 #include "common/config_entries.h"
 #include "common/file_helpers.h"
 #include "common/memory_account.h"
-#include "texts/alerts.h"
+#include "alerts/alerts.h"
 
 std::vector<std::string> form;
 int formgen_lines = 0;
@@ -29,11 +30,6 @@ constexpr int write_error = 397;
 bool form_reserved = false;
 bool vars_reserved = false;
 
-std::string cut(std::string text, std::size_t length) {
-  if (text.size() > length) text.resize(length);
-  return text;
-}
-
 bool reserve(long bytes) {
   if (memory_free() < min_free_memory || !memory_reserve(bytes)) {
     critical_error(memory_error, -1);
@@ -53,7 +49,7 @@ void scan_line(const std::string& line, int y) {
     if (end == std::string::npos) end = line.size();
     if (vars < max_fvars && static_cast<std::size_t>(vars) < fvars.size()) {
       fvar& v = fvars[static_cast<std::size_t>(vars)];
-      v.name = cut(line.substr(at + 2, end - at - 2), max_var_name_length);
+      v.name = cut_to_length(line.substr(at + 2, end - at - 2), max_var_name_length);
       v.x = static_cast<uint8_t>(at);
       v.y = static_cast<uint8_t>(y);
       ++vars;
@@ -118,7 +114,7 @@ int read_formgen_file(const std::string& name) {
   std::string entry;
   while (formgen_lines < max_form_lines && read_config_file_entry(f, entry) == 1) {
     std::string& line = form[static_cast<std::size_t>(formgen_lines)];
-    line = cut(entry, max_form_line_length);
+    line = cut_to_length(entry, max_form_line_length);
     scan_line(line, formgen_lines);
     ++formgen_lines;
   }
@@ -159,8 +155,8 @@ int read_formgen_vars() {
   // Entries beyond the 100 records are read over.
   while (read_config_file_entry(f, entry) == 1) {
     if (!catalogue_name(entry) || count >= formgen_vars.size()) continue;
-    formgen_vars[count].name = cut(entry, max_var_name_length);
-    formgen_vars[count].comment = cut(last_config_comment, max_var_comment_length);
+    formgen_vars[count].name = cut_to_length(entry, max_var_name_length);
+    formgen_vars[count].comment = cut_to_length(last_config_comment, max_var_comment_length);
     ++count;
   }
   file_close(f, 3);

@@ -1,4 +1,5 @@
-// The fatal stop of the start-up and the diagnostics files.
+// The ends of the program (fatal stop of the start-up, orderly stop, giving
+// the terminal back) and the diagnostics files.
 #pragma once
 
 #include <string>
@@ -12,6 +13,13 @@ extern int user_id;
 // Clears the screen, sounds the error tune, prints the text of the code and
 // "Programmabbruch !", ends the program with exit code 5.
 [[noreturn]] void error_stop(int code);
+// Gives the terminal back: blanks the screen, shows the cursor, closes the
+// display. Nothing happens when no screen is open.
+void give_screen_back();
+// The same, then ends the program with the exit code.
+[[noreturn]] void give_screen_back_and_exit(int code);
+// The orderly stop after an unrecoverable failure: exit code 155 (1 in batch mode).
+[[noreturn]] void stop();
 // Appends a line about the last menu function to the last-function file and
 // resets the record. kind 1: memory, 2: window counter.
 void store_last_function(int kind);

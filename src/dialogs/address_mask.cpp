@@ -1,21 +1,14 @@
-#include "voqdata/address_mask.h"
+#include "dialogs/address_mask.h"
 
 #include <cstdio>
 
 #include "common/file_helpers.h"
 #include "common/string_helpers.h"
-#include "frame/defaults.h"
+#include "settings/settings.h"
 #include "screen/window_stack.h"
-#include "texts/alerts.h"
+#include "alerts/alerts.h"
 #include "voqdata/mask_format.h"
 
-std::array<mask_field, max_mask_field_table> SMGEN_fields;
-int max_fields_in_mask = 0;
-int new_mask_type = 0;
-int mask_y2 = 0;
-int mask_type = 0;
-std::array<uint8_t, max_mask_field_table> input_sequence{};
-long bytes_in_record = 0;
 
 namespace {
 
@@ -25,11 +18,6 @@ constexpr std::size_t kept_name_length = 23;
 constexpr std::size_t pattern_size = 25;
 constexpr std::size_t extra_text_length = 70;
 constexpr std::size_t extra_short_text_size = 20;
-
-std::string cut(std::string text, std::size_t length) {
-  if (text.size() > length) text.resize(length);
-  return text;
-}
 
 std::string line_text(std::string text) {
   kill_control_chars(text);
@@ -73,7 +61,7 @@ int read_mask(FILE* f, std::array<mask_field, max_mask_field_table>& fields, int
     // checks below then refuse it.
     read_mask_field_lines(f, version, lines);
     mask_field& field = fields[static_cast<std::size_t>(i)];
-    field.name = cut(line_text(lines.name), kept_name_length);
+    field.name = cut_to_length(line_text(lines.name), kept_name_length);
     if (lines.type == 0 || lines.length == 0 || field.name.size() < 2) return -1;
     // The value member holds 255 bytes.
     if (lines.length < 1 || lines.length > max_field_length) return -1;
@@ -88,15 +76,15 @@ int read_mask(FILE* f, std::array<mask_field, max_mask_field_table>& fields, int
     if (version >= 2) {
       std::string pattern = line_text(lines.pattern);
       if (!pattern.empty()) strupr_german(pattern);
-      pattern = cut(pattern, static_cast<std::size_t>(field.length));
-      field.pattern = cut(pattern, pattern_size - 1);
+      pattern = cut_to_length(pattern, static_cast<std::size_t>(field.length));
+      field.pattern = cut_to_length(pattern, pattern_size - 1);
       const std::string must = line_text(lines.must_line);
       field.must =
           (!must.empty() && (upcase(static_cast<unsigned char>(must[0])) == 'M' || must[0] == '1')) ? 1 : 0;
     }
     if (version >= 3) {
-      field.extra_text = cut(line_text(lines.extra_text), extra_text_length);
-      field.extra_short_text = cut(line_text(lines.extra_short_text), extra_short_text_size - 1);
+      field.extra_text = cut_to_length(line_text(lines.extra_text), extra_text_length);
+      field.extra_short_text = cut_to_length(line_text(lines.extra_short_text), extra_short_text_size - 1);
       field.extra_number = static_cast<uint8_t>(lines.extra_number & 0xFF);
     }
   }
@@ -121,7 +109,7 @@ void read_field_lists(FILE* f, std::array<mask_field, max_mask_field_table>& fie
 }  // namespace
 
 void put_mask_value(mask_field& field, const std::string& value) {
-  field.value = cut(value, mask_field_value_size - 1);
+  field.value = cut_to_length(value, mask_field_value_size - 1);
 }
 
 void init_record_length() {

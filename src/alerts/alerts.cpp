@@ -1,4 +1,4 @@
-#include "texts/alerts.h"
+#include "alerts/alerts.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,21 +9,16 @@
 #include "common/file_helpers.h"
 #include "common/host_path.h"
 #include "common/string_helpers.h"
-#include "frame/defaults.h"
-#include "frame/diagnostics.h"
-#include "platform/cp437.h"
+#include "settings/settings.h"
+#include "settings/diagnostics.h"
+#include "common/cp437.h"
 #include "platform/platform.h"
 #include "screen/keyboard.h"
 #include "screen/mouse.h"
 #include "screen/text_screen.h"
 #include "screen/window_stack.h"
-#include "texts/help.h"
+#include "alerts/alerts_hooks.h"
 #include "texts/messages.h"
-
-int message_wait = 20;
-int message_wait2 = 100;
-int vga_mono = 0;
-int batch_mode = 0;
 
 namespace {
 
@@ -98,7 +93,11 @@ bool on_button(int code, int column, int row, const std::string& text) {
   return l == row && x >= column - 2 && x <= column + static_cast<int>(text.size()) + 1;
 }
 
-void show_help_for(int help) { give_help2(help > 1 ? help : 477); }
+// The help viewer is reached through the hook: help itself reports its
+// failures in this box.
+void show_help_for(int help) {
+  if (alerts_hooks.give_help) alerts_hooks.give_help(help > 1 ? help : 477);
+}
 
 }  // namespace
 

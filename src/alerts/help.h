@@ -13,6 +13,5 @@ int give_help2(int help);
 int special_help(int menu, int option);
 int show_help_index();
 int select_help_entry(const std::vector<std::string>& titles);
-int wait_for_keypress_or_mouse_butto();
 // Prints the command-line help; on a terminal it waits for a key at each page end.
 int show_help();

@@ -7,9 +7,6 @@
 extern int message_wait;   // display time of short alerts, tenths of a second
 extern int message_wait2;  // length of the timed error box, tenths of a second
 extern int vga_mono;
-// Set when the program runs without a screen (the batch test print): errors
-// and alerts are written to standard error as lines instead of boxes.
-extern int batch_mode;
 
 int critical_error(int number, int help);
 int create_error_file_index();
@@ -21,3 +18,6 @@ int show_dos_error();
 // "§§", split at '@', the title rule applied); `title` tells whether the
 // first line is a title. Exposed for tests.
 std::vector<std::string> error_display_lines(const std::string& entry, bool& title);
+
+// The display times and the help viewer back to their start values.
+void reset_alerts_state();

@@ -1,0 +1,11 @@
+#include "screen/window_error.h"
+
+#include "screen/screen_hooks.h"
+
+void show_window_error() {
+  static bool showing = false;
+  if (showing || !screen_hooks.critical_error) return;
+  showing = true;
+  screen_hooks.critical_error(172, -1);
+  showing = false;
+}
