@@ -96,7 +96,7 @@ bool on_button(int code, int column, int row, const std::string& text) {
 // The help viewer is reached through the hook: help itself reports its
 // failures in this box.
 void show_help_for(int help) {
-  if (alerts_hooks.give_help) alerts_hooks.give_help(help > 1 ? help : 477);
+  if (alerts_hooks.open_help) alerts_hooks.open_help(help > 1 ? help : 477);
 }
 
 }  // namespace

@@ -4,6 +4,6 @@
 #pragma once
 
 struct AlertsHooks {
-  int (*give_help)(int help) = nullptr;
+  int (*open_help)(int help) = nullptr;
 };
 extern AlertsHooks alerts_hooks;

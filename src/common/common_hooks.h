@@ -6,9 +6,9 @@
 struct CommonHooks {
   // Whoever records critical disk errors: 0 when nothing is recorded (or the
   // user confirmed), non-zero to have the file operation repeated.
-  int (*check_int24_error)() = nullptr;
+  int (*repeat_after_disk_error)() = nullptr;
   // The error box, for memory that runs short (check_remaining_memory).
-  int (*critical_error)(int error_number, int help_number) = nullptr;
+  int (*report_error)(int error_number, int help_number) = nullptr;
 };
 extern CommonHooks common_hooks;
 

@@ -19,7 +19,7 @@ constexpr int max_attempts = 10;
 
 }  // namespace
 
-int check_int24_error() { return common_hooks.check_int24_error ? common_hooks.check_int24_error() : 0; }
+int check_int24_error() { return common_hooks.repeat_after_disk_error ? common_hooks.repeat_after_disk_error() : 0; }
 
 FILE* file_open(const std::string& name, const char* mode, int /*extra*/) {
   if (mode == nullptr) return nullptr;
@@ -104,7 +104,7 @@ int check_remaining_memory(long amount) {
   long long available = available_memory();
   // When the host does not tell, assume there is enough.
   if (available < 0 || available >= amount) return 0;
-  if (common_hooks.critical_error) common_hooks.critical_error(5, -1);
+  if (common_hooks.report_error) common_hooks.report_error(5, -1);
   return -1;
 }
 

@@ -1,5 +1,7 @@
 #include "console/console.h"
 
+#include "common/cp437.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,26 +46,6 @@ void flush_out() {
   }
   out.clear();
 }
-
-// Code page 437 as UTF-8 (the glyphs the console can show for every code).
-const char* const cp437_utf8[256] = {
-    " ", "☺", "☻", "♥", "♦", "♣", "♠", "•", "◘", "○", "◙", "♂", "♀", "♪", "♫", "☼",
-    "►", "◄", "↕", "‼", "¶", "§", "▬", "↨", "↑", "↓", "→", "←", "∟", "↔", "▲", "▼",
-    " ", "!", "\"", "#", "$", "%", "&", "'", "(", ")", "*", "+", ",", "-", ".", "/",
-    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ":", ";", "<", "=", ">", "?",
-    "@", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O",
-    "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "[", "\\", "]", "^", "_",
-    "`", "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o",
-    "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z", "{", "|", "}", "~", "⌂",
-    "Ç", "ü", "é", "â", "ä", "à", "å", "ç", "ê", "ë", "è", "ï", "î", "ì", "Ä", "Å",
-    "É", "æ", "Æ", "ô", "ö", "ò", "û", "ù", "ÿ", "Ö", "Ü", "¢", "£", "¥", "₧", "ƒ",
-    "á", "í", "ó", "ú", "ñ", "Ñ", "ª", "º", "¿", "⌐", "¬", "½", "¼", "¡", "«", "»",
-    "░", "▒", "▓", "│", "┤", "╡", "╢", "╖", "╕", "╣", "║", "╗", "╝", "╜", "╛", "┐",
-    "└", "┴", "┬", "├", "─", "┼", "╞", "╟", "╚", "╔", "╩", "╦", "╠", "═", "╬", "╧",
-    "╨", "╤", "╥", "╙", "╘", "╒", "╓", "╫", "╪", "┘", "┌", "█", "▄", "▌", "▐", "▀",
-    "α", "ß", "Γ", "π", "Σ", "σ", "µ", "τ", "Φ", "Θ", "Ω", "δ", "∞", "φ", "ε", "∩",
-    "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", "\u00a0",
-};
 
 constexpr int pc_to_ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
@@ -125,7 +107,7 @@ void put_char(uint8_t ch) {
   }
   send_attribute(attribute);
   shadow[cursor_y * columns + cursor_x] = ConsoleCell{ch, static_cast<uint8_t>(attribute)};
-  out += cp437_utf8[ch];
+  append_utf8(out, cp437_to_unicode(ch));
   if (++cursor_x == columns) {
     // The console wraps to the next line.
     if (terminal) {
@@ -148,7 +130,7 @@ void put_cell_at(int x, int y, ConsoleCell cell) {
   std::snprintf(buf, sizeof buf, "\033[%d;%dH", y + 1, x + 1);
   out += buf;
   send_attribute(cell.attr);
-  out += cp437_utf8[cell.ch];
+  append_utf8(out, cp437_to_unicode(cell.ch));
 }
 
 void sleep_ms(int ms) {
@@ -327,7 +309,7 @@ int alertbox(const std::string& text, int beeps, int row, int wait_seconds, int 
   if (!terminal) {
     // Nothing to frame on plain output: the text on a line of its own.
     out += '\n';
-    for (unsigned char ch : shown) out += cp437_utf8[ch];
+    for (unsigned char ch : shown) append_utf8(out, cp437_to_unicode(ch));
     out += '\n';
     flush_out();
     bell(beeps);

@@ -8,11 +8,11 @@
 struct DialogsHooks {
   // The password of a flagged menu option: 0 go on, -1 refused (an unset
   // hook refuses every flagged option).
-  int (*get_protect_password)(int message) = nullptr;
+  int (*ask_protect_password)(int message) = nullptr;
   // Runs the form editor on the form named on the command line.
-  int (*formgen_editor)(int mode) = nullptr;
+  int (*open_form_editor)(int mode) = nullptr;
   // Puts the form editor's window back after the calculator covered it.
-  void (*restore_formgen_window)(int attr1, int attr2, int x1, int y1, int x2, int y2) = nullptr;
+  void (*redraw_form_window)(int attr1, int attr2, int x1, int y1, int x2, int y2) = nullptr;
   // Edits one entry of a selection list in the field editor (Ctrl+E). The
   // field editor opens selection lists itself (history, clipboard), so the
   // list reaches it through here.

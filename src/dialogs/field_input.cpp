@@ -176,8 +176,8 @@ int input(int row, int column, int attr, int width, std::string& text, int help,
     if (field_number == 3000 && f.view != f.published_view) {
       x_offset = f.view;
       f.published_view = f.view;
-      if (dialogs_hooks.restore_formgen_window)
-        dialogs_hooks.restore_formgen_window(formgen_attr1, formgen_attr1, formgen_x1, formgen_y1, formgen_x2, formgen_y2);
+      if (dialogs_hooks.redraw_form_window)
+        dialogs_hooks.redraw_form_window(formgen_attr1, formgen_attr1, formgen_x1, formgen_y1, formgen_x2, formgen_y2);
       draw(f);
     }
     if (f.refused >= 4 && value_type >= 2 && value_type <= 6) {

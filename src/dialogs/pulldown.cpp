@@ -136,7 +136,7 @@ bool accept_menu_option(int menu, int option) {
     critical_error(350, -1);
     return false;
   }
-  if (m.password[option] && (!dialogs_hooks.get_protect_password || dialogs_hooks.get_protect_password(251) == -1))
+  if (m.password[option] && (!dialogs_hooks.ask_protect_password || dialogs_hooks.ask_protect_password(251) == -1))
     return false;
   return true;
 }
@@ -289,7 +289,7 @@ int pulldwn(int menu, int bar_column, int first_line, int keep_cursor, int /*mod
 
   if (!use_which_formgen_file.empty()) {
     draw_option(menu, m.current_option, true);
-    if (dialogs_hooks.formgen_editor) dialogs_hooks.formgen_editor(1);
+    if (dialogs_hooks.open_form_editor) dialogs_hooks.open_form_editor(1);
     use_which_formgen_file.clear();
   }
 

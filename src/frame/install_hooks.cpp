@@ -24,43 +24,43 @@
 
 void install_hooks() {
   // Disk errors have no handler of their own yet: file operations are not repeated.
-  common_hooks.check_int24_error = nullptr;
-  common_hooks.critical_error = critical_error;
+  common_hooks.repeat_after_disk_error = nullptr;
+  common_hooks.report_error = critical_error;
 
   settings_hooks.blank_screen = [] {
     clear_screen_cells(' ', 7);
     curson();
   };
 
-  texts_hooks.critical_error = critical_error;
-  texts_hooks.alert = [](int number) { alertbox(number, make_bell, 18, message_wait, 1, 0); };
+  texts_hooks.report_error = critical_error;
+  texts_hooks.report_alert = [](int number) { alertbox(number, make_bell, 18, message_wait, 1, 0); };
   texts_hooks.language_changed = [] {
     background_picture = 0;
     bottom_first_time = 1;
   };
 
-  screen_hooks.critical_error = critical_error;
-  screen_hooks.redraw_headlines = redraw_menu_bar;
-  screen_hooks.show_headlines = [] { show_headlines(0, 0); };
-  screen_hooks.ask_exit = ask_exit;
-  screen_hooks.alt_m = show_info;
+  screen_hooks.report_error = critical_error;
+  screen_hooks.redraw_menu_titles = redraw_menu_bar;
+  screen_hooks.show_menu_bar = [] { show_headlines(0, 0); };
+  screen_hooks.ask_leave = ask_exit;
+  screen_hooks.show_system_info = show_info;
   // Keyboard macros, their key names, the game and data files come with
   // their own subsystems; until then these keys do nothing.
-  screen_hooks.play_keyboard_macro = nullptr;
-  screen_hooks.macro_hotkey = nullptr;
-  screen_hooks.get_macro_message_box_data = nullptr;
-  screen_hooks.makro_message_box = nullptr;
-  screen_hooks.put_key_description = nullptr;
-  screen_hooks.tetris_game = nullptr;
-  screen_hooks.close_data_file = nullptr;
+  screen_hooks.play_macro_key = nullptr;
+  screen_hooks.open_macro_menu = nullptr;
+  screen_hooks.record_message_box = nullptr;
+  screen_hooks.play_message_box = nullptr;
+  screen_hooks.describe_key = nullptr;
+  screen_hooks.start_game = nullptr;
+  screen_hooks.close_open_data_file = nullptr;
 
-  alerts_hooks.give_help = give_help2;
+  alerts_hooks.open_help = give_help2;
 
-  dialogs_hooks.get_protect_password = get_protect_password;
+  dialogs_hooks.ask_protect_password = get_protect_password;
   // The form editor is not there yet: the form named on the command line
   // only opens its menu.
-  dialogs_hooks.formgen_editor = nullptr;
-  dialogs_hooks.restore_formgen_window = nullptr;
+  dialogs_hooks.open_form_editor = nullptr;
+  dialogs_hooks.redraw_form_window = nullptr;
   dialogs_hooks.edit_list_entry = [](int row, int column, int attr, std::string& line) {
     return input(row, column, attr, 38, line, 11, 5, 80, -1, 0, 0);
   };

@@ -20,7 +20,7 @@ bool key_file_at_end = false;
 int marker_attr() { return color_on ? 0x74 : 0x70; }
 
 std::string key_name(int key) {
-  if (screen_hooks.put_key_description) return screen_hooks.put_key_description(key);
+  if (screen_hooks.describe_key) return screen_hooks.describe_key(key);
   char buf[16];
   std::snprintf(buf, sizeof buf, "0x%04X", key);
   return buf;
@@ -58,15 +58,15 @@ int getkey_new() {
         full == key_kp_slash || full == key_kp_star || full == key_kp_minus || full == key_kp_plus;
 
     if (k.ch == 0 && value >= key_shift_f1 && value <= key_shift_f9) {
-      if (screen_hooks.play_keyboard_macro) screen_hooks.play_keyboard_macro(value);
+      if (screen_hooks.play_macro_key) screen_hooks.play_macro_key(value);
       return 0;
     }
     if (k.ch == 0 && value == key_shift_f10) {
-      if (screen_hooks.macro_hotkey) screen_hooks.macro_hotkey();
+      if (screen_hooks.open_macro_menu) screen_hooks.open_macro_menu();
       return 0;
     }
     if (k.ch == 0 && value == key_ctrl_f5) {
-      if (screen_hooks.get_macro_message_box_data) screen_hooks.get_macro_message_box_data();
+      if (screen_hooks.record_message_box) screen_hooks.record_message_box();
       return 0;
     }
 
@@ -74,7 +74,7 @@ int getkey_new() {
     if (k.ch != 0 || (keypad_operator && no_ziff_keys == 0)) {
       if (recording) save_key(value);
       if (value == 222) {
-        if (screen_hooks.tetris_game) screen_hooks.tetris_game();
+        if (screen_hooks.start_game) screen_hooks.start_game();
         return getkey_new();
       }
       return value;
@@ -110,7 +110,7 @@ int get_next_key() {
     return 0;
   }
   if (entry[0] == 'F' || entry[0] == 'f') {
-    if (screen_hooks.makro_message_box) screen_hooks.makro_message_box(entry);
+    if (screen_hooks.play_message_box) screen_hooks.play_message_box(entry);
     return 0;
   }
   return std::atoi(entry.c_str());
@@ -123,7 +123,7 @@ int open_key_file(int mode) {
   } else {
     keyfile = existfile(key_filename) ? file_open(key_filename, "r", 0) : nullptr;
     if (!keyfile) {
-      if (screen_hooks.critical_error) screen_hooks.critical_error(291, -1);
+      if (screen_hooks.report_error) screen_hooks.report_error(291, -1);
       return -1;
     }
   }
@@ -143,23 +143,23 @@ void close_key_file() {
 }
 
 void leave_program() {
-  if (screen_hooks.close_data_file) screen_hooks.close_data_file();
+  if (screen_hooks.close_open_data_file) screen_hooks.close_open_data_file();
   if (key_record || key_play) close_key_file();
   give_screen_back_and_exit(0);
 }
 
 int hot_key(int key, int keep) {
   if (!keep) {
-    if (screen_hooks.show_headlines) screen_hooks.show_headlines();
+    if (screen_hooks.show_menu_bar) screen_hooks.show_menu_bar();
     clear_screen(1);
   }
   if (key == key_enter || key == key_esc) return 2;
   if (key == key_alt_x) {
-    if (screen_hooks.ask_exit && screen_hooks.ask_exit() == 1) leave_program();
+    if (screen_hooks.ask_leave && screen_hooks.ask_leave() == 1) leave_program();
   } else if (key == key_alt_b) {
     show_release_date();
   } else if (key == key_alt_m) {
-    if (screen_hooks.alt_m) screen_hooks.alt_m();
+    if (screen_hooks.show_system_info) screen_hooks.show_system_info();
   }
   return 0;
 }

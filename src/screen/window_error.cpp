@@ -4,8 +4,8 @@
 
 void show_window_error() {
   static bool showing = false;
-  if (showing || !screen_hooks.critical_error) return;
+  if (showing || !screen_hooks.report_error) return;
   showing = true;
-  screen_hooks.critical_error(172, -1);
+  screen_hooks.report_error(172, -1);
   showing = false;
 }

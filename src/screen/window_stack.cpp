@@ -299,7 +299,7 @@ void put_background(int from_line) {
   if (from_line < 0) from_line = 0;
   for (int l = from_line; l < ymax; ++l)
     for (int c = 0; c < xmax; ++c) screen_cells[l * xmax + c] = bg[l * xmax + c];
-  if (from_line == 0 && screen_hooks.redraw_headlines) screen_hooks.redraw_headlines();
+  if (from_line == 0 && screen_hooks.redraw_menu_titles) screen_hooks.redraw_menu_titles();
 }
 
 void clear_screen(int from_line) {

@@ -85,7 +85,7 @@ void init_formgen_messages() {
   find_message_directory();
   FILE* f = file_open(path + "FORMGEN.DTS", "r", 0);
   if (!f) {
-    if (texts_hooks.critical_error) texts_hooks.critical_error(197, -1);
+    if (texts_hooks.report_error) texts_hooks.report_error(197, -1);
     stop();
   }
   for (auto& m : formgen_message) m.clear();
@@ -103,7 +103,7 @@ void init_headlines() {
   const std::string file = path + hlines;
   FILE* f = existfile(file) ? file_open(file, "r", 0) : nullptr;
   if (!f) {
-    if (texts_hooks.alert) texts_hooks.alert(0);
+    if (texts_hooks.report_alert) texts_hooks.report_alert(0);
     give_screen_back();
     // The alert has no text of its own; say in words why the program ends.
     std::fprintf(stderr, "Titeldatei %s nicht gefunden !\n", (message_path + hlines).c_str());

@@ -5,9 +5,9 @@
 
 struct TextsHooks {
   // The error box with an error text and help number.
-  int (*critical_error)(int number, int help) = nullptr;
+  int (*report_error)(int number, int help) = nullptr;
   // A short notice of message `number` on the bottom line.
-  void (*alert)(int number) = nullptr;
+  void (*report_alert)(int number) = nullptr;
   // The language changed: what was built from the old texts is built anew.
   void (*language_changed)() = nullptr;
 };

@@ -52,8 +52,8 @@ class CommonFilesTest : public ::testing::Test {
     shown_errors.clear();
   }
   void TearDown() override {
-    common_hooks.check_int24_error = nullptr;
-    common_hooks.critical_error = nullptr;
+    common_hooks.repeat_after_disk_error = nullptr;
+    common_hooks.report_error = nullptr;
     fs::current_path(old_cwd_);
     fs::remove_all(root_);
   }
@@ -88,7 +88,7 @@ TEST_F(CommonFilesTest, NewFilesGetTheProgramsSpelling) {
 TEST_F(CommonFilesTest, FileOpenRepeatsWhileTheDiskErrorCheckAsks) {
   EXPECT_EQ(check_int24_error(), 0);  // nothing recorded without a hook
 
-  common_hooks.check_int24_error = scripted_int24_check;
+  common_hooks.repeat_after_disk_error = scripted_int24_check;
   repeat_requests = 2;
   FILE* f = file_open("meldung/messages.dts", "r", 0);
   ASSERT_NE(f, nullptr);
@@ -146,13 +146,13 @@ TEST_F(CommonFilesTest, TemporaryFileNames) {
 }
 
 TEST_F(CommonFilesTest, CheckRemainingMemory) {
-  common_hooks.critical_error = record_critical_error;
+  common_hooks.report_error = record_critical_error;
   EXPECT_EQ(check_remaining_memory(1), 0);
   EXPECT_TRUE(shown_errors.empty());
   EXPECT_EQ(check_remaining_memory(LONG_MAX), -1);
   EXPECT_EQ(shown_errors, (std::vector<std::pair<int, int>>{{5, -1}}));
 
-  common_hooks.critical_error = nullptr;  // nothing to show: still the result
+  common_hooks.report_error = nullptr;  // nothing to show: still the result
   EXPECT_EQ(check_remaining_memory(LONG_MAX), -1);
 }
 

@@ -296,12 +296,12 @@ TEST_F(Frame, CalculatorKeysAndTheGameKey) {
   no_ziff_keys = 0;
   static int games;
   games = 0;
-  screen_hooks.tetris_game = [] { ++games; };
+  screen_hooks.start_game = [] { ++games; };
   keys("\xe2\x96\x90");  // the character 222
   keys("q");
   EXPECT_EQ(getkey(), 'q');
   EXPECT_EQ(games, 1);
-  screen_hooks.tetris_game = nullptr;
+  screen_hooks.start_game = nullptr;
   keys("\x1b[1;2P");  // Shift+F1: a macro key, consumed
   EXPECT_EQ(getkey(), 0);
 }

@@ -86,7 +86,7 @@ TEST_F(Menus, PasswordOptionsAskFirst) {
   static int asked;
   static int answer;
   asked = 0;
-  dialogs_hooks.get_protect_password = [](int message_number) {
+  dialogs_hooks.ask_protect_password = [](int message_number) {
     ++asked;
     EXPECT_EQ(message_number, 251);
     return answer;
@@ -96,7 +96,7 @@ TEST_F(Menus, PasswordOptionsAskFirst) {
   answer = 0;
   EXPECT_EQ(run({keyseq::enter, keyseq::end, keyseq::enter}), 6);
   EXPECT_EQ(asked, 2);
-  dialogs_hooks.get_protect_password = nullptr;
+  dialogs_hooks.ask_protect_password = nullptr;
 }
 
 TEST_F(Menus, TheDrawnMenu) {

@@ -19,7 +19,7 @@ class TextScreen : public ::testing::Test {
     cursor_status = 1;
     cursor_type = 0;
     gotoxy(1, 1);
-    screen_hooks.critical_error = nullptr;
+    screen_hooks.report_error = nullptr;
     flush_screen();
     headless.runs.clear();
   }
@@ -182,7 +182,7 @@ TEST_F(TextScreen, SeparatorLine) {
 
   static int errors;
   errors = 0;
-  screen_hooks.critical_error = [](int, int) {
+  screen_hooks.report_error = [](int, int) {
     ++errors;
     return 0;
   };
