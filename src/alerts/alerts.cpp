@@ -5,19 +5,19 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "alerts/alerts_hooks.h"
 #include "common/config_entries.h"
+#include "common/cp437.h"
 #include "common/file_helpers.h"
 #include "common/host_path.h"
 #include "common/string_helpers.h"
-#include "settings/settings.h"
-#include "settings/diagnostics.h"
-#include "common/cp437.h"
 #include "platform/platform.h"
 #include "screen/keyboard.h"
 #include "screen/mouse.h"
 #include "screen/text_screen.h"
 #include "screen/window_stack.h"
-#include "alerts/alerts_hooks.h"
+#include "settings/diagnostics.h"
+#include "settings/settings.h"
 #include "texts/messages.h"
 
 namespace {
@@ -78,7 +78,7 @@ std::string read_error_entry(long offset) {
   return entry;
 }
 
-void draw_button(int column, int row, const std::string& text, bool focused, const BoxColours& c) {
+void draw_box_button(int column, int row, const std::string& text, bool focused, const BoxColours& c) {
   const int attr = focused ? c.focused : c.button;
   put_string_to_video_buffer("  " + text + "  ", attr, column - 2, row, color_card, 200);
   if (!text.empty()) put_string_to_video_buffer(text.substr(0, 1), focused ? c.focused : c.hot, column, row, 1, 2);
@@ -226,9 +226,9 @@ int critical_error(int number, int help) {
       put_string_to_video_buffer("  " + text6 + "  ", (c.button + 0x7F) & 0xFF, x2 - 16, y2 - 2, 1, 200);
       return;
     }
-    draw_button(x2 - 7, y2 - 2, ok_text, !focus_help, c);
+    draw_box_button(x2 - 7, y2 - 2, ok_text, !focus_help, c);
     if (help >= 0)
-      draw_button(x2 - 7 - static_cast<int>(help_text.size()) - 8, y2 - 2, help_text, focus_help, c);
+      draw_box_button(x2 - 7 - static_cast<int>(help_text.size()) - 8, y2 - 2, help_text, focus_help, c);
   };
   draw_box();
   if (make_bell && help != -2 && !silent) error_ton_error3();

@@ -5,18 +5,18 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "alerts/alerts.h"
 #include "common/config_entries.h"
+#include "common/cp437.h"
 #include "common/file_helpers.h"
 #include "common/string_helpers.h"
-#include "settings/settings.h"
-#include "common/cp437.h"
 #include "platform/platform.h"
 #include "screen/keyboard.h"
+#include "screen/message_text.h"
 #include "screen/mouse.h"
 #include "screen/text_screen.h"
 #include "screen/window_stack.h"
-#include "alerts/alerts.h"
-#include "screen/message_text.h"
+#include "settings/settings.h"
 #include "texts/messages.h"
 
 

@@ -28,10 +28,10 @@ constexpr std::array<char32_t, 256> cp437_table = {
     U'≡', U'±', U'≥', U'≤', U'⌠', U'⌡', U'÷', U'≈', U'°', U'∙', U'·', U'√', U'ⁿ', U'²', U'■', U'\u00A0',
 };
 
-// Reverse map, sorted by code point; built once from the table.
-struct Reverse {
+// Unicode -> CP437 map, sorted by code point; built once from the table.
+struct UnicodeToCp437 {
   std::array<std::pair<char32_t, uint8_t>, 256> entries{};
-  Reverse() {
+  UnicodeToCp437() {
     for (int i = 0; i < 256; ++i) entries[i] = {cp437_table[i], static_cast<uint8_t>(i)};
     // Code 0 shows as a blank but a typed blank is 0x20.
     entries[0].first = 0;
@@ -40,8 +40,8 @@ struct Reverse {
   }
 };
 
-const Reverse& reverse() {
-  static const Reverse r;
+const UnicodeToCp437& unicode_to_cp437_map() {
+  static const UnicodeToCp437 r;
   return r;
 }
 
@@ -54,7 +54,7 @@ int unicode_to_cp437(char32_t ch) {
   // Common look-alikes that keyboards produce for characters the table spells otherwise.
   if (ch == U'β') return 0xE1;  // German sharp s is 0xE1 in this code page
   if (ch == U'\u2126') return 0xEA;  // ohm sign
-  const auto& e = reverse().entries;
+  const auto& e = unicode_to_cp437_map().entries;
   auto it = std::lower_bound(e.begin(), e.end(), ch,
                              [](const auto& entry, char32_t c) { return entry.first < c; });
   if (it != e.end() && it->first == ch) return it->second;

@@ -5,12 +5,12 @@
 
 namespace {
 
-char fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower_ascii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool equal_folded(const std::string& a, const char* b) {
   std::size_t i = 0;
   for (; i < a.size(); ++i) {
-    if (b[i] == '\0' || fold(a[i]) != fold(b[i])) return false;
+    if (b[i] == '\0' || lower_ascii(a[i]) != lower_ascii(b[i])) return false;
   }
   return b[i] == '\0';
 }

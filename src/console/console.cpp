@@ -1,5 +1,6 @@
 #include "console/console.h"
 
+#include "common/ascii_text.h"
 #include "common/cp437.h"
 
 #include <unistd.h>
@@ -72,15 +73,15 @@ void send_cursor() {
   out += buf;
 }
 
-void scroll_up() {
+void scroll_shadow_up() {
   std::move(shadow.begin() + columns, shadow.end(), shadow.begin());
   std::fill(shadow.end() - columns, shadow.end(), ConsoleCell{' ', 7});
 }
 
-void new_line() {
+void cursor_to_next_line() {
   cursor_x = 0;
   if (cursor_y == rows - 1) {
-    scroll_up();
+    scroll_shadow_up();
     if (terminal) out += "\r\n";
   } else {
     ++cursor_y;
@@ -90,10 +91,10 @@ void new_line() {
 }
 
 // One character at the cursor, as a DOS console writes it.
-void put_char(uint8_t ch) {
+void put_console_char(uint8_t ch) {
   switch (ch) {
     case '\n':
-      new_line();
+      cursor_to_next_line();
       return;
     case '\r':
       cursor_x = 0;
@@ -112,11 +113,11 @@ void put_char(uint8_t ch) {
     // The console wraps to the next line.
     if (terminal) {
       cursor_x = columns - 1;
-      new_line();
+      cursor_to_next_line();
     } else {
       cursor_x = 0;
       if (cursor_y < rows - 1) ++cursor_y;
-      else scroll_up();
+      else scroll_shadow_up();
     }
   }
 }
@@ -133,7 +134,7 @@ void put_cell_at(int x, int y, ConsoleCell cell) {
   append_utf8(out, cp437_to_unicode(cell.ch));
 }
 
-void sleep_ms(int ms) {
+void flush_and_sleep_ms(int ms) {
   flush_out();
   if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
@@ -193,7 +194,7 @@ int wherey() { return cursor_y + 1; }
 void textattr(int attr) { attribute = attr & 0xFF; }
 
 void cputs(const std::string& text) {
-  for (unsigned char ch : text) put_char(ch);
+  for (unsigned char ch : text) put_console_char(ch);
   flush_out();
 }
 
@@ -215,16 +216,16 @@ void cprintf(const char* format, ...) {
 
 void line_feed() {
   // LF then CR, as the DOS programs wrote it: the next line, first column.
-  new_line();
+  cursor_to_next_line();
   flush_out();
 }
 
 void bell(int count) {
-  sleep_ms(1);
+  flush_and_sleep_ms(1);
   for (int k = 0; k < count; ++k) {
     // The terminal has only its bell; the tone of beep k would be 800 + 100 k Hz.
     if (terminal) out += '\a';
-    sleep_ms(70);
+    flush_and_sleep_ms(70);
   }
 }
 
@@ -247,6 +248,47 @@ void put_info_message() {
   cputs("Es wird von VOQ aufgerufen und ist nicht f\x81r den Einzelbetrieb bestimmt.\n");
 }
 
+void put_program_banner(const std::string& title) {
+  textattr(color_on ? 0x1F : 0x70);
+  cputs(title);
+  textattr(7);
+}
+
+void put_bell_message(const std::string& text) {
+  bell(1);
+  cputs(text);
+  line_feed();
+}
+
+void put_too_few_arguments() { put_bell_message("\nZuwenig Parameter !\n\n"); }
+
+bool read_file_arguments(const std::vector<std::string>& arguments, const file_arguments_rules& rules,
+                         std::array<std::string, 4>& names, int& exit_code) {
+  if (arguments.empty()) {
+    cputs(rules.usage);
+    line_feed();
+    exit_code = rules.usage_code;
+    return false;
+  }
+  if (arguments.size() < rules.least) {
+    put_too_few_arguments();
+    exit_code = rules.too_few_code;
+    return false;
+  }
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string argument = ascii_upper_text(arguments[i]);
+    if (argument == "/?") {
+      line_feed();
+      put_info_message();
+      line_feed();
+      exit_code = rules.notice_code;
+      return false;
+    }
+    if (i < names.size()) names[i] = argument;
+  }
+  return true;
+}
+
 int change_graphic(int set) {
   if (set == 1) {
     ws = 0xCD; ss = 0xBA; elo = 0xC9; ero = 0xBB; elu = 0xC8; eru = 0xBC;
@@ -258,7 +300,7 @@ int change_graphic(int set) {
 
 void writechs(uint8_t ch, int attr, int n) {
   attribute = attr & 0xFF;
-  for (int i = 0; i < n; ++i) put_char(ch);
+  for (int i = 0; i < n; ++i) put_console_char(ch);
   attribute = 7;
   flush_out();
 }
@@ -329,7 +371,7 @@ int alertbox(const std::string& text, int beeps, int row, int wait_seconds, int 
       put_cell_at(left + 3 + i, row, ConsoleCell{static_cast<uint8_t>(shown[i]), static_cast<uint8_t>(box_attr)});
   flush_out();
   bell(beeps);
-  sleep_ms(wait_seconds * 1000);
+  flush_and_sleep_ms(wait_seconds * 1000);
 
   size_t k = 0;
   for (int y = row - 1; y <= row + 1; ++y)

@@ -1,15 +1,18 @@
 // Console routines of the small programs (TUNDEX, MERVIL, KAVRO): the banner,
-// the VOQ notice, line feed, beep, frames and the centred alert box, written
-// straight to the terminal with ANSI sequences. The console keeps a shadow of
-// the 80 x 25 screen it wrote, since a terminal cannot be read back, so that
-// the alert box can give back what lay under it.
+// the command line of file names, the VOQ notice, line feed, beep, frames and
+// the centred alert box, written straight to the terminal with ANSI sequences.
+// The console keeps a shadow of the 80 x 25 screen it wrote, since a terminal
+// cannot be read back, so that the alert box can give back what lay under it.
 // When standard output is not a terminal, text is written plainly (UTF-8,
 // line ends as LF), without colours, cursor moves or the alert box frame.
 #pragma once
 
+#include <array>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // 0 on a monochrome screen (no colours, or NO_COLOR set), else 1.
 extern int color_on;
@@ -43,6 +46,27 @@ void line_feed();
 void bell(int count);
 // The notice that the program belongs to VOQ (two lines, the maker's line second).
 void put_info_message();
+// The program's name line at the cursor, white on blue (reverse video on a
+// monochrome screen); the attribute is 7 again afterwards.
+void put_program_banner(const std::string& title);
+// A beep, the text, a line feed: how the batch programs say what went wrong.
+void put_bell_message(const std::string& text);
+// "Zuwenig Parameter !" as a bell message.
+void put_too_few_arguments();
+
+// A command line of file names as TUNDEX and MERVIL take it: no arguments
+// show the usage text, fewer than `least` say so, and "/?" anywhere shows
+// the VOQ notice; each ends the program with its exit code.
+struct file_arguments_rules {
+  const char* usage;
+  std::size_t least;
+  int usage_code, too_few_code, notice_code;
+};
+// The arguments upper-cased (ASCII letters only, as DOS did for file names;
+// other bytes are UTF-8 of the host and stay), the first four in `names`.
+// False, after the message and with `exit_code` set, when the program ends here.
+bool read_file_arguments(const std::vector<std::string>& arguments, const file_arguments_rules& rules,
+                         std::array<std::string, 4>& names, int& exit_code);
 
 // A number counting up at column x, row y (the record number of a batch
 // program), shown only on a terminal. show writes it at most every 100 ms:

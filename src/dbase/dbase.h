@@ -35,5 +35,9 @@ int db_init(int max_files);
 // what to tell the user); a file closed this way may be incomplete.
 void db_exit();
 
+// Puts the status and the open-file limit back as at program start (tests).
+// Only with no file open: it closes nothing, db_exit does that.
+void reset_dbase_state();
+
 // German text for a host errno ("Datentr\x84ger voll", ...).
 std::string db_errno_text(int error_number);

@@ -26,7 +26,9 @@ inline uint32_t get_le16(const unsigned char* p) {
 inline uint32_t get_le32(const unsigned char* p) { return get_le16(p) | (get_le16(p + 2) << 16); }
 
 // Records a failure in db_status, db_errno and db_error_detail; returns `code`.
-int fail(int code, int error_number, const std::string& detail);
+int record_failure(int code, int error_number, const std::string& detail);
+// The failure of a handle no file is open under (both file kinds say it alike).
+int bad_handle_failure();
 // Records success; returns 0. Called for every field put, so kept small.
 inline int succeed() {
   db_status = db_ok;
@@ -46,6 +48,10 @@ int read_fully(int fd, void* data, std::size_t count, off_t offset);
 bool file_slot_free();
 bool take_file_slot();
 void give_file_slot();
+// For db_init and db_exit, after they closed everything: at most
+// `max_files` from now on (at least 1), none open; or only none open.
+void limit_file_slots(int max_files);
+void clear_file_slots();
 
 // Called by db_init and db_exit to drop what is still open.
 void close_all_dbf();

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-namespace {
+#include "common/ascii_text.h"
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+namespace {
 
 int days_in_month(int year, int month) {
   static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -16,7 +16,8 @@ int days_in_month(int year, int month) {
   return days[month - 1];
 }
 
-int digits_value(std::string_view s) {
+// The number of a run of digits: year, month or day of a checked date.
+int date_part_value(std::string_view s) {
   int v = 0;
   for (char c : s) v = v * 10 + (c - '0');
   return v;
@@ -33,18 +34,18 @@ bool parse_number_prefix(std::string_view text, double& value, std::size_t* used
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
   const std::size_t start = i;
   std::size_t digits = 0;
-  while (i < text.size() && is_digit(text[i])) ++i, ++digits;
+  while (i < text.size() && is_decimal_digit(text[i])) ++i, ++digits;
   if (i < text.size() && text[i] == '.') {
     ++i;
-    while (i < text.size() && is_digit(text[i])) ++i, ++digits;
+    while (i < text.size() && is_decimal_digit(text[i])) ++i, ++digits;
   }
   if (digits == 0) return false;
   // An exponent counts only when a digit follows it, as the C library reads it.
   if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
     std::size_t j = i + 1;
     if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
-    if (j < text.size() && is_digit(text[j])) {
-      while (j < text.size() && is_digit(text[j])) ++j;
+    if (j < text.size() && is_decimal_digit(text[j])) {
+      while (j < text.size() && is_decimal_digit(text[j])) ++j;
       i = j;
     }
   }
@@ -66,10 +67,10 @@ bool parse_number_prefix(std::string_view text, double& value, std::size_t* used
 bool plain_decimal(std::string_view text) {
   std::size_t i = 0, digits = 0;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  while (i < text.size() && is_digit(text[i])) ++i, ++digits;
+  while (i < text.size() && is_decimal_digit(text[i])) ++i, ++digits;
   if (i < text.size() && text[i] == '.') {
     ++i;
-    while (i < text.size() && is_digit(text[i])) ++i, ++digits;
+    while (i < text.size() && is_decimal_digit(text[i])) ++i, ++digits;
   }
   return digits > 0 && i == text.size();
 }
@@ -80,13 +81,13 @@ int format_dbase_decimal(std::string_view number, int length, int decimals, char
   bool negative = false;
   if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
   const char* int_start = p;
-  while (p < end && is_digit(*p)) ++p;
+  while (p < end && is_decimal_digit(*p)) ++p;
   const char* int_end = p;
   const char* frac_start = p;
   const char* frac_end = p;
   if (p < end && *p == '.') {
     frac_start = ++p;
-    while (p < end && is_digit(*p)) ++p;
+    while (p < end && is_decimal_digit(*p)) ++p;
     frac_end = p;
   }
   if (p != end || (int_start == int_end && frac_start == frac_end)) return -1;
@@ -177,7 +178,7 @@ bool format_dbase_number(double value, int length, int decimals, std::string& ou
 bool dbase_date_valid(std::string_view text) {
   if (text.size() != 8) return false;
   for (char c : text)
-    if (!is_digit(c)) return false;
+    if (!is_decimal_digit(c)) return false;
   const int year = (text[0] - '0') * 1000 + (text[1] - '0') * 100 + (text[2] - '0') * 10 + (text[3] - '0');
   const int month = (text[4] - '0') * 10 + (text[5] - '0');
   const int day = (text[6] - '0') * 10 + (text[7] - '0');
@@ -185,9 +186,9 @@ bool dbase_date_valid(std::string_view text) {
 }
 
 long dbase_julian_day(std::string_view yyyymmdd) {
-  const long year = digits_value(yyyymmdd.substr(0, 4));
-  const long month = digits_value(yyyymmdd.substr(4, 2));
-  const long day = digits_value(yyyymmdd.substr(6, 2));
+  const long year = date_part_value(yyyymmdd.substr(0, 4));
+  const long month = date_part_value(yyyymmdd.substr(4, 2));
+  const long day = date_part_value(yyyymmdd.substr(6, 2));
   const long a = (14 - month) / 12;
   const long y = year + 4800 - a;
   const long m = month + 12 * a - 3;

@@ -1,3 +1,7 @@
+// What the dBASE layer keeps between calls: the status of the last
+// operation and the count of open files. The files themselves are kept by
+// dbf_file.cpp and ndx_file.cpp; db_init and db_exit (dbase_session.cpp)
+// close them, so nothing here calls back into those files.
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,12 +22,14 @@ int open_files = 0;
 
 namespace dbase_internal {
 
-int fail(int code, int error_number, const std::string& detail) {
+int record_failure(int code, int error_number, const std::string& detail) {
   db_status = code;
   db_errno = error_number;
   db_error_detail = detail;
   return code;
 }
+
+int bad_handle_failure() { return record_failure(db_err_handle, 0, "ung\x81ltige Dateinummer"); }
 
 int write_fully(int fd, const void* data, std::size_t count, off_t offset) {
   const char* p = static_cast<const char*>(data);
@@ -70,19 +76,20 @@ void give_file_slot() {
   if (open_files > 0) --open_files;
 }
 
-}  // namespace dbase_internal
-
-int db_init(int max_files) {
-  dbase_internal::close_all_dbf();
-  dbase_internal::close_all_ndx();
+void limit_file_slots(int max_files) {
   max_open_files = max_files > 0 ? max_files : 1;
   open_files = 0;
-  return dbase_internal::succeed();
 }
 
-void db_exit() {
-  dbase_internal::close_all_dbf();
-  dbase_internal::close_all_ndx();
+void clear_file_slots() { open_files = 0; }
+
+}  // namespace dbase_internal
+
+void reset_dbase_state() {
+  db_status = db_ok;
+  db_errno = 0;
+  db_error_detail.clear();
+  max_open_files = 20;
   open_files = 0;
 }
 

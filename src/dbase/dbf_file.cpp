@@ -11,6 +11,7 @@
 #include <memory>
 #include <new>
 
+#include "common/ascii_text.h"
 #include "common/host_path.h"
 #include "dbase/dbase.h"
 #include "dbase/dbase_internal.h"
@@ -54,29 +55,19 @@ struct dbf_state {
 
 std::vector<std::unique_ptr<dbf_state>> dbf_files;
 
-dbf_state* lookup(int handle) {
+dbf_state* dbf_by_handle(int handle) {
   if (handle < 0 || static_cast<std::size_t>(handle) >= dbf_files.size()) return nullptr;
   return dbf_files[static_cast<std::size_t>(handle)].get();
 }
 
-int bad_handle() { return fail(db_err_handle, 0, "ung\x81ltige Dateinummer"); }
-
 // The field, or nullptr after recording the failure.
 dbf_state* lookup_field(int handle, int field) {
-  dbf_state* f = lookup(handle);
+  dbf_state* f = dbf_by_handle(handle);
   if (f == nullptr || field < 0 || static_cast<std::size_t>(field) >= f->fields.size()) {
-    bad_handle();
+    bad_handle_failure();
     return nullptr;
   }
   return f;
-}
-
-char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string upper_name(const std::string& name) {
-  std::string s = name;
-  for (char& c : s) c = ascii_upper(c);
-  return s;
 }
 
 bool valid_name(const std::string& name) {
@@ -88,7 +79,7 @@ bool valid_name(const std::string& name) {
 }
 
 std::string field_fault(const dbf_field& f, const std::string& what) {
-  return "Feld " + upper_name(f.name) + ": " + what;
+  return "Feld " + ascii_upper_text(f.name) + ": " + what;
 }
 
 off_t record_offset(const dbf_state& f, long recno) {
@@ -104,8 +95,8 @@ void today(unsigned char* ymd) {
   ymd[2] = static_cast<unsigned char>(local.tm_mday);
 }
 
-int write_failure(const dbf_state& f, int error_number) {
-  return fail(db_err_write, error_number, f.name + ": " + db_errno_text(error_number));
+int dbf_write_failure(const dbf_state& f, int error_number) {
+  return record_failure(db_err_write, error_number, f.name + ": " + db_errno_text(error_number));
 }
 
 // Writes the pending records, followed by the end-of-file mark. When that
@@ -118,7 +109,7 @@ int flush_pending(dbf_state& f) {
   if (err != 0) {
     f.record_count = f.written_count;
     if (f.current > f.record_count) f.current = 0;
-    return write_failure(f, err);
+    return dbf_write_failure(f, err);
   }
   f.written_count = f.record_count;
   f.header_dirty = true;
@@ -132,12 +123,12 @@ int write_header(dbf_state& f) {
   today(bytes);
   put_le32(bytes + 3, static_cast<uint32_t>(f.record_count));
   int err = write_fully(f.fd, bytes, sizeof bytes, 1);
-  if (err != 0) return write_failure(f, err);
+  if (err != 0) return dbf_write_failure(f, err);
   f.header_dirty = false;
   return succeed();
 }
 
-void release(int handle) {
+void release_dbf(int handle) {
   dbf_files[static_cast<std::size_t>(handle)].reset();
   give_file_slot();
 }
@@ -148,58 +139,60 @@ namespace dbase_internal {
 
 void close_all_dbf() {
   for (std::size_t i = 0; i < dbf_files.size(); ++i)
-    if (dbf_files[i]) release(static_cast<int>(i));
+    if (dbf_files[i]) release_dbf(static_cast<int>(i));
   dbf_files.clear();
 }
 
 }  // namespace dbase_internal
 
 int dbf_check_fields(const std::vector<dbf_field>& fields) {
-  if (fields.empty()) return fail(db_err_field_list, 0, "keine Felder");
-  if (fields.size() > max_fields) return fail(db_err_field_list, 0, "mehr als 128 Felder");
+  if (fields.empty()) return record_failure(db_err_field_list, 0, "keine Felder");
+  if (fields.size() > max_fields) return record_failure(db_err_field_list, 0, "mehr als 128 Felder");
   int record_length = 1;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     const dbf_field& f = fields[i];
-    const std::string name = upper_name(f.name);
-    if (!valid_name(name)) return fail(db_err_field_list, 0, "ung\x81ltiger Feldname \"" + f.name + "\"");
+    const std::string name = ascii_upper_text(f.name);
+    if (!valid_name(name))
+      return record_failure(db_err_field_list, 0, "ung\x81ltiger Feldname \"" + f.name + "\"");
     for (std::size_t j = 0; j < i; ++j)
-      if (upper_name(fields[j].name) == name)
-        return fail(db_err_field_list, 0, "Feldname " + name + " doppelt");
+      if (ascii_upper_text(fields[j].name) == name)
+        return record_failure(db_err_field_list, 0, "Feldname " + name + " doppelt");
     switch (f.type) {
       case 'C':
         if (f.length < 1 || f.length > 254 || f.decimals != 0)
-          return fail(
+          return record_failure(
               db_err_field_list, 0,
               field_fault(f, "Textfeld mit " + std::to_string(f.length) + " Zeichen (erlaubt 1 bis 254)"));
         break;
       case 'N':
         if (f.length < 1 || f.length > 19)
-          return fail(
+          return record_failure(
               db_err_field_list, 0,
               field_fault(f, "Zahlenfeld mit " + std::to_string(f.length) + " Stellen (erlaubt 1 bis 19)"));
         if (f.decimals < 0 || f.decimals > 15 || (f.decimals > 0 && f.decimals > f.length - 2))
-          return fail(db_err_field_list, 0,
-                      field_fault(f, std::to_string(f.decimals) + " Nachkommastellen bei " +
-                                         std::to_string(f.length) + " Stellen"));
+          return record_failure(db_err_field_list, 0,
+                                field_fault(f, std::to_string(f.decimals) + " Nachkommastellen bei " +
+                                                   std::to_string(f.length) + " Stellen"));
         break;
       case 'D':
         if (f.length != 8 || f.decimals != 0)
-          return fail(db_err_field_list, 0, field_fault(f, "Datumsfeld nicht 8 Zeichen lang"));
+          return record_failure(db_err_field_list, 0, field_fault(f, "Datumsfeld nicht 8 Zeichen lang"));
         break;
       case 'L':
         if (f.length != 1 || f.decimals != 0)
-          return fail(db_err_field_list, 0, field_fault(f, "logisches Feld nicht 1 Zeichen lang"));
+          return record_failure(db_err_field_list, 0, field_fault(f, "logisches Feld nicht 1 Zeichen lang"));
         break;
       default:
-        return fail(db_err_field_list, 0, field_fault(f, std::string("Feldtyp ") + f.type + " unbekannt"));
+        return record_failure(db_err_field_list, 0,
+                              field_fault(f, std::string("Feldtyp ") + f.type + " unbekannt"));
     }
     record_length += f.length;
   }
   if (record_length > max_record_length)
-    return fail(db_err_field_list, 0,
-                "Datensatz mit " + std::to_string(record_length) +
-                    " Byte (erlaubt h\x94"
-                    "chstens 4000)");
+    return record_failure(db_err_field_list, 0,
+                          "Datensatz mit " + std::to_string(record_length) +
+                              " Byte (erlaubt h\x94"
+                              "chstens 4000)");
   return succeed();
 }
 
@@ -220,7 +213,7 @@ int dbf_create(const std::string& name, const std::vector<dbf_field>& fields) {
   h[29] = language_cp437;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     unsigned char* d = h + descriptor_size * (i + 1);
-    const std::string upper = upper_name(fields[i].name);
+    const std::string upper = ascii_upper_text(fields[i].name);
     for (std::size_t k = 0; k < upper.size(); ++k) d[k] = static_cast<unsigned char>(upper[k]);
     d[11] = static_cast<unsigned char>(fields[i].type);
     d[16] = static_cast<unsigned char>(fields[i].length);
@@ -232,11 +225,11 @@ int dbf_create(const std::string& name, const std::vector<dbf_field>& fields) {
   int fd = ::open(host_path(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) {
     const int err = errno;
-    return fail(db_err_create, err, name + ": " + db_errno_text(err));
+    return record_failure(db_err_create, err, name + ": " + db_errno_text(err));
   }
   int err = write_fully(fd, header.data(), header.size(), 0);
   if (::close(fd) != 0 && err == 0) err = errno;
-  if (err != 0) return fail(db_err_write, err, name + ": " + db_errno_text(err));
+  if (err != 0) return record_failure(db_err_write, err, name + ": " + db_errno_text(err));
   return succeed();
 }
 
@@ -251,7 +244,7 @@ int dbf_open(const std::string& name, int mode, int& handle) {
     return open_file(name, mode, handle);
   } catch (const std::bad_alloc&) {
     handle = -1;
-    return fail(db_err_memory, 0, "nicht genug Speicher");
+    return record_failure(db_err_memory, 0, "nicht genug Speicher");
   }
 }
 
@@ -259,16 +252,18 @@ namespace {
 
 int open_file(const std::string& name, int mode, int& handle) {
   handle = -1;
-  if (!file_slot_free()) return fail(db_err_too_many_files, 0, "zu viele offene Dateien");
+  if (!file_slot_free()) return record_failure(db_err_too_many_files, 0, "zu viele offene Dateien");
   auto f = std::make_unique<dbf_state>();
   f->name = name;
   f->writable = mode == dbf_read_write;
   f->fd = ::open(host_path(name).c_str(), (f->writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
   if (f->fd < 0) {
     const int err = errno;
-    return fail(db_err_open, err, name + ": " + db_errno_text(err));
+    return record_failure(db_err_open, err, name + ": " + db_errno_text(err));
   }
-  auto refuse = [&](int code, int err, const std::string& why) { return fail(code, err, name + ": " + why); };
+  auto refuse = [&](int code, int err, const std::string& why) {
+    return record_failure(code, err, name + ": " + why);
+  };
 
   unsigned char head[descriptor_size];
   int err = read_fully(f->fd, head, sizeof head, 0);
@@ -318,15 +313,15 @@ int open_file(const std::string& name, int mode, int& handle) {
 }  // namespace
 
 int dbf_flush(int handle) {
-  dbf_state* f = lookup(handle);
-  if (f == nullptr) return bad_handle();
+  dbf_state* f = dbf_by_handle(handle);
+  if (f == nullptr) return bad_handle_failure();
   if (flush_pending(*f) != db_ok) return db_status;
   return write_header(*f);
 }
 
 int dbf_close(int handle) {
-  dbf_state* f = lookup(handle);
-  if (f == nullptr) return bad_handle();
+  dbf_state* f = dbf_by_handle(handle);
+  if (f == nullptr) return bad_handle_failure();
   int result = flush_pending(*f);
   if (result == db_ok) result = write_header(*f);
   int saved_status = db_status, saved_errno = db_errno;
@@ -334,26 +329,26 @@ int dbf_close(int handle) {
   const int fd = f->fd;
   f->fd = -1;
   const std::string name = f->name;
-  release(handle);
+  release_dbf(handle);
   // close can report a failed write-back (network file systems, quotas).
   if (::close(fd) != 0 && result == db_ok) {
     const int err = errno;
-    return fail(db_err_write, err, name + ": " + db_errno_text(err));
+    return record_failure(db_err_write, err, name + ": " + db_errno_text(err));
   }
-  if (result != db_ok) return fail(saved_status, saved_errno, saved_detail);
+  if (result != db_ok) return record_failure(saved_status, saved_errno, saved_detail);
   return succeed();
 }
 
 long dbf_record_count(int handle) {
-  dbf_state* f = lookup(handle);
-  if (f == nullptr) return bad_handle();
+  dbf_state* f = dbf_by_handle(handle);
+  if (f == nullptr) return bad_handle_failure();
   succeed();
   return f->record_count;
 }
 
 int dbf_field_count(int handle) {
-  dbf_state* f = lookup(handle);
-  if (f == nullptr) return bad_handle();
+  dbf_state* f = dbf_by_handle(handle);
+  if (f == nullptr) return bad_handle_failure();
   succeed();
   return static_cast<int>(f->fields.size());
 }
@@ -366,21 +361,21 @@ int dbf_field_info(int handle, int field, dbf_field& out) {
 }
 
 int dbf_field_number(int handle, std::string_view name) {
-  dbf_state* f = lookup(handle);
-  if (f == nullptr) return bad_handle();
-  const std::string wanted = upper_name(std::string(name));
+  dbf_state* f = dbf_by_handle(handle);
+  if (f == nullptr) return bad_handle_failure();
+  const std::string wanted = ascii_upper_text(std::string(name));
   for (std::size_t i = 0; i < f->fields.size(); ++i)
-    if (upper_name(f->fields[i].name) == wanted) {
+    if (ascii_upper_text(f->fields[i].name) == wanted) {
       succeed();
       return static_cast<int>(i);
     }
-  fail(db_err_handle, 0, "Feld " + wanted + " nicht gefunden");
+  record_failure(db_err_handle, 0, "Feld " + wanted + " nicht gefunden");
   return -1;
 }
 
 int dbf_blank_record(int handle) {
-  dbf_state* f = lookup(handle);
-  if (f == nullptr) return bad_handle();
+  dbf_state* f = dbf_by_handle(handle);
+  if (f == nullptr) return bad_handle_failure();
   f->record.assign(f->record.size(), ' ');
   return succeed();
 }
@@ -388,7 +383,8 @@ int dbf_blank_record(int handle) {
 namespace {
 
 [[gnu::noinline]] int refuse_value(const dbf_field& info, std::string_view text) {
-  return fail(db_err_value, 0, "Wert \"" + std::string(text) + "\" passt nicht in Feld " + info.name);
+  return record_failure(db_err_value, 0,
+                        "Wert \"" + std::string(text) + "\" passt nicht in Feld " + info.name);
 }
 
 // N, D and L fields: the text without blanks around it, checked for the type.
@@ -418,7 +414,7 @@ namespace {
       std::memcpy(slot, trimmed.data(), 8);
       return succeed();
     case 'L': {
-      const char c = ascii_upper(trimmed[0]);
+      const char c = ascii_upper_char(trimmed[0]);
       if (trimmed.size() > 1 || (c != 'T' && c != 'F' && c != 'Y' && c != 'N' && c != '?'))
         return refuse_value(info, text);
       *slot = c;
@@ -451,16 +447,16 @@ int dbf_put_double(int handle, int field, double value) {
   char* slot = f->record.data() + f->offsets[static_cast<std::size_t>(field)];
   if (info.type == 'N') {
     if (!format_dbase_number(value, info.length, info.decimals, slot))
-      return fail(db_err_value, 0, "Zahl passt nicht in Feld " + info.name);
+      return record_failure(db_err_value, 0, "Zahl passt nicht in Feld " + info.name);
     return succeed();
   }
   if (info.type == 'C') {
     char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf, value);
-    if (r.ec != std::errc() || !std::isfinite(value)) return fail(db_err_value, 0, "keine Zahl");
+    if (r.ec != std::errc() || !std::isfinite(value)) return record_failure(db_err_value, 0, "keine Zahl");
     return dbf_put_text(handle, field, std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
   }
-  return fail(db_err_value, 0, "Feld " + info.name + " nimmt keine Zahl auf");
+  return record_failure(db_err_value, 0, "Feld " + info.name + " nimmt keine Zahl auf");
 }
 
 int dbf_get_raw(int handle, int field, std::string_view& out) {
@@ -475,7 +471,7 @@ int dbf_get_raw(int handle, int field, std::string_view& out) {
 int dbf_get_text(int handle, int field, std::string& out) {
   std::string_view raw;
   if (dbf_get_raw(handle, field, raw) != db_ok) return db_status;
-  const char type = lookup(handle)->fields[static_cast<std::size_t>(field)].type;
+  const char type = dbf_by_handle(handle)->fields[static_cast<std::size_t>(field)].type;
   while (!raw.empty() && (raw.back() == ' ' || raw.back() == '\0')) raw.remove_suffix(1);
   if (type != 'C')
     while (!raw.empty() && raw.front() == ' ') raw.remove_prefix(1);
@@ -493,14 +489,14 @@ int dbf_get_double(int handle, int field, double& out) {
   std::size_t used = 0;
   if (!parse_number_prefix(std::string_view(text).substr(start), out, &used) || start + used != text.size()) {
     out = 0;
-    return fail(db_err_value, 0, "Feld enth\x84lt keine Zahl");
+    return record_failure(db_err_value, 0, "Feld enth\x84lt keine Zahl");
   }
   return succeed();
 }
 
 int dbf_record_span(int handle, std::span<char>& record) {
-  dbf_state* f = lookup(handle);
-  if (f == nullptr) return bad_handle();
+  dbf_state* f = dbf_by_handle(handle);
+  if (f == nullptr) return bad_handle_failure();
   record = std::span<char>(f->record.data(), f->record.size());
   return succeed();
 }
@@ -513,10 +509,10 @@ int dbf_field_offset(int handle, int field, std::size_t& offset) {
 }
 
 int dbf_go(int handle, long recno) {
-  dbf_state* f = lookup(handle);
-  if (f == nullptr) return bad_handle();
+  dbf_state* f = dbf_by_handle(handle);
+  if (f == nullptr) return bad_handle_failure();
   if (recno < 1 || recno > f->record_count)
-    return fail(db_err_record, 0, "Datensatz " + std::to_string(recno) + " existiert nicht");
+    return record_failure(db_err_record, 0, "Datensatz " + std::to_string(recno) + " existiert nicht");
   const auto length = static_cast<std::size_t>(f->record_length);
   if (recno > f->written_count) {
     f->record.assign(f->pending, static_cast<std::size_t>(recno - f->written_count - 1) * length, length);
@@ -524,9 +520,10 @@ int dbf_go(int handle, long recno) {
     int err = read_fully(f->fd, f->record.data(), length, record_offset(*f, recno));
     if (err != 0) {
       f->current = 0;
-      return fail(db_err_read, err > 0 ? err : 0,
-                  f->name + ": " +
-                      (err > 0 ? db_errno_text(err) : "Datei endet vor Datensatz " + std::to_string(recno)));
+      return record_failure(
+          db_err_read, err > 0 ? err : 0,
+          f->name + ": " +
+              (err > 0 ? db_errno_text(err) : "Datei endet vor Datensatz " + std::to_string(recno)));
     }
   }
   f->current = recno;
@@ -534,8 +531,8 @@ int dbf_go(int handle, long recno) {
 }
 
 int dbf_is_deleted(int handle) {
-  dbf_state* f = lookup(handle);
-  if (f == nullptr) return bad_handle();
+  dbf_state* f = dbf_by_handle(handle);
+  if (f == nullptr) return bad_handle_failure();
   succeed();
   return f->record[0] == '*' ? 1 : 0;
 }
@@ -544,20 +541,20 @@ namespace {
 
 // The file that `count` more records can be appended to, or null with the failure recorded.
 dbf_state* appendable(int handle, long count) {
-  dbf_state* f = lookup(handle);
+  dbf_state* f = dbf_by_handle(handle);
   if (f == nullptr) {
-    bad_handle();
+    bad_handle_failure();
     return nullptr;
   }
   if (!f->writable) {
-    fail(db_err_write, 0,
-         f->name +
-             ": nur zum Lesen ge\x94"
-             "ffnet");
+    record_failure(db_err_write, 0,
+                   f->name +
+                       ": nur zum Lesen ge\x94"
+                       "ffnet");
     return nullptr;
   }
   if (f->record_count > 0xFFFFFFFFL - count) {
-    fail(db_err_record, 0, f->name + ": zu viele Datens\x84tze");
+    record_failure(db_err_record, 0, f->name + ": zu viele Datens\x84tze");
     return nullptr;
   }
   return f;
@@ -591,7 +588,7 @@ int dbf_append_records(int handle, const char* records, long count) {
     const char end = static_cast<char>(file_end);
     err = write_fully(f->fd, &end, 1, record_offset(*f, f->written_count + count + 1));
   }
-  if (err != 0) return write_failure(*f, err);
+  if (err != 0) return dbf_write_failure(*f, err);
   f->record_count += count;
   f->written_count = f->record_count;
   f->current = 0;
@@ -600,15 +597,15 @@ int dbf_append_records(int handle, const char* records, long count) {
 }
 
 int dbf_replace(int handle) {
-  dbf_state* f = lookup(handle);
-  if (f == nullptr) return bad_handle();
+  dbf_state* f = dbf_by_handle(handle);
+  if (f == nullptr) return bad_handle_failure();
   if (!f->writable)
-    return fail(db_err_write, 0,
-                f->name +
-                    ": nur zum Lesen ge\x94"
-                    "ffnet");
+    return record_failure(db_err_write, 0,
+                          f->name +
+                              ": nur zum Lesen ge\x94"
+                              "ffnet");
   if (f->current < 1 || f->current > f->record_count)
-    return fail(db_err_record, 0, "kein aktueller Datensatz");
+    return record_failure(db_err_record, 0, "kein aktueller Datensatz");
   const auto length = static_cast<std::size_t>(f->record_length);
   if (f->current > f->written_count) {
     f->pending.replace(static_cast<std::size_t>(f->current - f->written_count - 1) * length, length,
@@ -616,21 +613,21 @@ int dbf_replace(int handle) {
     return succeed();
   }
   int err = write_fully(f->fd, f->record.data(), length, record_offset(*f, f->current));
-  if (err != 0) return write_failure(*f, err);
+  if (err != 0) return dbf_write_failure(*f, err);
   f->header_dirty = true;
   return succeed();
 }
 
 int dbf_delete(int handle) {
-  dbf_state* f = lookup(handle);
-  if (f == nullptr) return bad_handle();
+  dbf_state* f = dbf_by_handle(handle);
+  if (f == nullptr) return bad_handle_failure();
   if (f->current < 1 || f->current > f->record_count)
-    return fail(db_err_record, 0, "kein aktueller Datensatz");
+    return record_failure(db_err_record, 0, "kein aktueller Datensatz");
   if (!f->writable)
-    return fail(db_err_write, 0,
-                f->name +
-                    ": nur zum Lesen ge\x94"
-                    "ffnet");
+    return record_failure(db_err_write, 0,
+                          f->name +
+                              ": nur zum Lesen ge\x94"
+                              "ffnet");
   f->record[0] = '*';
   if (f->current > f->written_count) {
     f->pending[static_cast<std::size_t>(f->current - f->written_count - 1) *
@@ -638,7 +635,7 @@ int dbf_delete(int handle) {
     return succeed();
   }
   int err = write_fully(f->fd, "*", 1, record_offset(*f, f->current));
-  if (err != 0) return write_failure(*f, err);
+  if (err != 0) return dbf_write_failure(*f, err);
   f->header_dirty = true;
   return succeed();
 }

@@ -49,10 +49,12 @@ int dbf_find_number(const std::string& name, int field, double value, long& recn
   const int fd = ::open(host_path(name).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     const int err = errno;
-    return fail(db_err_open, err, name + ": " + db_errno_text(err));
+    return record_failure(db_err_open, err, name + ": " + db_errno_text(err));
   }
   fd_closer closer{fd};
-  auto refuse = [&](int code, int err, const std::string& why) { return fail(code, err, name + ": " + why); };
+  auto refuse = [&](int code, int err, const std::string& why) {
+    return record_failure(code, err, name + ": " + why);
+  };
 
   unsigned char head[descriptor_size];
   int err = read_fully(fd, head, sizeof head, 0);
@@ -83,11 +85,12 @@ int dbf_find_number(const std::string& name, int field, double value, long& recn
     offset += d[16];
   }
   if (offset != record_length) return refuse(db_err_format, 0, "Feldliste passt nicht zur Satzl\x84nge");
-  if (field < 0 || field >= k) return fail(db_err_handle, 0, "Feld " + std::to_string(field + 1) + " fehlt");
+  if (field < 0 || field >= k)
+    return record_failure(db_err_handle, 0, "Feld " + std::to_string(field + 1) + " fehlt");
 
   const std::size_t per_piece = piece_size / record_length + 1;
   std::unique_ptr<char[]> piece(new (std::nothrow) char[per_piece * record_length]);
-  if (!piece) return fail(db_err_memory, 0, "nicht genug Speicher");
+  if (!piece) return record_failure(db_err_memory, 0, "nicht genug Speicher");
   for (long first = 1; first <= count; first += static_cast<long>(per_piece)) {
     const long n =
         count - first + 1 < static_cast<long>(per_piece) ? count - first + 1 : static_cast<long>(per_piece);

@@ -43,14 +43,12 @@ struct ndx_state {
 
 std::vector<std::unique_ptr<ndx_state>> ndx_files;
 
-ndx_state* lookup(int handle) {
+ndx_state* ndx_by_handle(int handle) {
   if (handle < 0 || static_cast<std::size_t>(handle) >= ndx_files.size()) return nullptr;
   return ndx_files[static_cast<std::size_t>(handle)].get();
 }
 
-int bad_handle() { return fail(db_err_handle, 0, "ung\x81ltige Dateinummer"); }
-
-void release(int handle) {
+void release_ndx(int handle) {
   ndx_files[static_cast<std::size_t>(handle)].reset();
   give_file_slot();
 }
@@ -65,11 +63,11 @@ struct page_writer {
   off_t offset = 0;
   int error = 0;
 
-  void add(const unsigned char* page) {
+  void add_page(const unsigned char* page) {
     buffer.append(reinterpret_cast<const char*>(page), ndx_page_size);
-    if (buffer.size() >= write_buffer_size) flush();
+    if (buffer.size() >= write_buffer_size) write_buffered();
   }
-  void flush() {
+  void write_buffered() {
     if (error == 0 && !buffer.empty()) {
       error = write_fully(fd, buffer.data(), buffer.size(), offset);
       offset += static_cast<off_t>(buffer.size());
@@ -128,7 +126,7 @@ int write_tree(ndx_state& x) {
   out.buffer.reserve(write_buffer_size + ndx_page_size);
   unsigned char page[ndx_page_size];
   make_header(x, static_cast<uint32_t>(total - 1), static_cast<uint32_t>(total), page);
-  out.add(page);
+  out.add_page(page);
 
   const std::size_t entry = static_cast<std::size_t>(entry_length(x.key_length));
   auto put_key = [&](unsigned char* at, uint32_t item) {
@@ -161,7 +159,7 @@ int write_tree(ndx_state& x) {
       last_item.push_back(0);
     page_number.push_back(next_page++);
     done += keys;
-    out.add(page);
+    out.add_page(page);
   }
 
   // Levels above: each page takes a run of the pages below; all but the last
@@ -182,12 +180,12 @@ int write_tree(ndx_state& x) {
       upper_last.push_back(last_item[child + count - 1]);
       upper_page.push_back(next_page++);
       child += count;
-      out.add(page);
+      out.add_page(page);
     }
     last_item.swap(upper_last);
     page_number.swap(upper_page);
   }
-  out.flush();
+  out.write_buffered();
   return out.error;
 }
 
@@ -197,7 +195,7 @@ namespace dbase_internal {
 
 void close_all_ndx() {
   for (std::size_t i = 0; i < ndx_files.size(); ++i)
-    if (ndx_files[i]) release(static_cast<int>(i));
+    if (ndx_files[i]) release_ndx(static_cast<int>(i));
   ndx_files.clear();
 }
 
@@ -208,16 +206,17 @@ int ndx_create(const std::string& name, const std::string& expression, char key_
   handle = -1;
   if (key_type == 'C') {
     if (key_length < 1 || key_length > ndx_max_key_length)
-      return fail(db_err_key, 0,
-                  "Zeichenschl\x81ssel mit " + std::to_string(key_length) + " Zeichen (erlaubt 1 bis 100)");
+      return record_failure(
+          db_err_key, 0,
+          "Zeichenschl\x81ssel mit " + std::to_string(key_length) + " Zeichen (erlaubt 1 bis 100)");
   } else if (key_type == 'N') {
-    if (key_length != 8) return fail(db_err_key, 0, "numerischer Schl\x81ssel nicht 8 Byte lang");
+    if (key_length != 8) return record_failure(db_err_key, 0, "numerischer Schl\x81ssel nicht 8 Byte lang");
   } else {
-    return fail(db_err_key, 0, std::string("Schl\x81sseltyp ") + key_type + " unbekannt");
+    return record_failure(db_err_key, 0, std::string("Schl\x81sseltyp ") + key_type + " unbekannt");
   }
   if (expression.empty() || expression.size() > 100)
-    return fail(db_err_key, 0, "Schl\x81sselausdruck leer oder l\x84nger als 100 Zeichen");
-  if (!file_slot_free()) return fail(db_err_too_many_files, 0, "zu viele offene Dateien");
+    return record_failure(db_err_key, 0, "Schl\x81sselausdruck leer oder l\x84nger als 100 Zeichen");
+  if (!file_slot_free()) return record_failure(db_err_too_many_files, 0, "zu viele offene Dateien");
 
   std::unique_ptr<ndx_state> x;
   std::size_t slot = 0;
@@ -228,20 +227,20 @@ int ndx_create(const std::string& name, const std::string& expression, char key_
     while (slot < ndx_files.size() && ndx_files[slot]) ++slot;
     if (slot == ndx_files.size()) ndx_files.emplace_back();
   } catch (const std::bad_alloc&) {
-    return fail(db_err_memory, 0, "nicht genug Speicher");
+    return record_failure(db_err_memory, 0, "nicht genug Speicher");
   }
   x->numeric = key_type == 'N';
   x->key_length = key_length;
   x->fd = ::open(host_path(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (x->fd < 0) {
     const int err = errno;
-    return fail(db_err_create, err, name + ": " + db_errno_text(err));
+    return record_failure(db_err_create, err, name + ": " + db_errno_text(err));
   }
   // An empty index right away, so that a file that cannot be written shows now.
   unsigned char pages[2 * ndx_page_size] = {};
   make_header(*x, 1, 2, pages);
   int err = write_fully(x->fd, pages, sizeof pages, 0);
-  if (err != 0) return fail(db_err_write, err, name + ": " + db_errno_text(err));
+  if (err != 0) return record_failure(db_err_write, err, name + ": " + db_errno_text(err));
   take_file_slot();
   ndx_files[slot] = std::move(x);
   handle = static_cast<int>(slot);
@@ -249,10 +248,10 @@ int ndx_create(const std::string& name, const std::string& expression, char key_
 }
 
 int ndx_add_key_text(int handle, std::string_view key, long recno) {
-  ndx_state* x = lookup(handle);
-  if (x == nullptr) return bad_handle();
-  if (x->numeric) return fail(db_err_key, 0, "Zeichenschl\x81ssel f\x81r numerischen Index");
-  if (recno < 1 || recno > 0xFFFFFFFFL) return fail(db_err_record, 0, "ung\x81ltige Satznummer");
+  ndx_state* x = ndx_by_handle(handle);
+  if (x == nullptr) return bad_handle_failure();
+  if (x->numeric) return record_failure(db_err_key, 0, "Zeichenschl\x81ssel f\x81r numerischen Index");
+  if (recno < 1 || recno > 0xFFFFFFFFL) return record_failure(db_err_record, 0, "ung\x81ltige Satznummer");
   const auto klen = static_cast<std::size_t>(x->key_length);
   const std::size_t n = key.size() < klen ? key.size() : klen;
   try {
@@ -260,30 +259,30 @@ int ndx_add_key_text(int handle, std::string_view key, long recno) {
     x->text_keys.append(klen - n, ' ');
     x->recnos.push_back(static_cast<uint32_t>(recno));
   } catch (const std::bad_alloc&) {
-    return fail(db_err_memory, 0, "nicht genug Speicher f\x81r den Index");
+    return record_failure(db_err_memory, 0, "nicht genug Speicher f\x81r den Index");
   }
   return succeed();
 }
 
 int ndx_add_key_double(int handle, double key, long recno) {
-  ndx_state* x = lookup(handle);
-  if (x == nullptr) return bad_handle();
-  if (!x->numeric) return fail(db_err_key, 0, "numerischer Schl\x81ssel f\x81r Zeichenindex");
-  if (recno < 1 || recno > 0xFFFFFFFFL) return fail(db_err_record, 0, "ung\x81ltige Satznummer");
-  if (!std::isfinite(key)) return fail(db_err_value, 0, "Schl\x81ssel ist keine Zahl");
+  ndx_state* x = ndx_by_handle(handle);
+  if (x == nullptr) return bad_handle_failure();
+  if (!x->numeric) return record_failure(db_err_key, 0, "numerischer Schl\x81ssel f\x81r Zeichenindex");
+  if (recno < 1 || recno > 0xFFFFFFFFL) return record_failure(db_err_record, 0, "ung\x81ltige Satznummer");
+  if (!std::isfinite(key)) return record_failure(db_err_value, 0, "Schl\x81ssel ist keine Zahl");
   try {
     // -0 and 0 are one key.
     x->number_keys.push_back(key == 0 ? 0.0 : key);
     x->recnos.push_back(static_cast<uint32_t>(recno));
   } catch (const std::bad_alloc&) {
-    return fail(db_err_memory, 0, "nicht genug Speicher f\x81r den Index");
+    return record_failure(db_err_memory, 0, "nicht genug Speicher f\x81r den Index");
   }
   return succeed();
 }
 
 int ndx_close(int handle) {
-  ndx_state* x = lookup(handle);
-  if (x == nullptr) return bad_handle();
+  ndx_state* x = ndx_by_handle(handle);
+  if (x == nullptr) return bad_handle_failure();
   int err = 0;
   bool memory = false;
   try {
@@ -294,9 +293,9 @@ int ndx_close(int handle) {
   const int fd = x->fd;
   x->fd = -1;
   const std::string name = x->name;
-  release(handle);
+  release_ndx(handle);
   if (::close(fd) != 0 && err == 0) err = errno;
-  if (memory) return fail(db_err_memory, 0, "nicht genug Speicher f\x81r den Index");
-  if (err != 0) return fail(db_err_write, err, name + ": " + db_errno_text(err));
+  if (memory) return record_failure(db_err_memory, 0, "nicht genug Speicher f\x81r den Index");
+  if (err != 0) return record_failure(db_err_write, err, name + ": " + db_errno_text(err));
   return succeed();
 }

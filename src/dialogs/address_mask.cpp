@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
+#include "alerts/alerts.h"
 #include "common/file_helpers.h"
 #include "common/string_helpers.h"
-#include "settings/settings.h"
 #include "screen/window_stack.h"
-#include "alerts/alerts.h"
+#include "settings/settings.h"
 #include "voqdata/mask_format.h"
 
 

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
+#include "alerts/alerts.h"
 #include "common/atomic_file.h"
 #include "common/file_helpers.h"
 #include "common/string_helpers.h"
 #include "dialogs/selection_list.h"
-#include "alerts/alerts.h"
 
 
 namespace {

@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "alerts/alerts.h"
+#include "alerts/help.h"
 #include "common/number_format.h"
 #include "common/string_helpers.h"
+#include "dialogs/clipboard.h"
 #include "dialogs/dialogs_hooks.h"
 #include "dialogs/history.h"
 #include "dialogs/question_box.h"
-#include "settings/settings.h"
-#include "dialogs/clipboard.h"
 #include "screen/keyboard.h"
 #include "screen/mouse.h"
 #include "screen/text_screen.h"
-#include "alerts/alerts.h"
-#include "alerts/help.h"
+#include "settings/settings.h"
 
 
 namespace {
@@ -47,9 +47,9 @@ void put_cell(int row, int column, uint8_t ch, int attr) {
   screen_cells[row * xmax + column] = Cell{ch, static_cast<uint8_t>(attr)};
 }
 
-int marker_attr(const Field& f) { return f.number >= 0 ? mask_color : f.attr; }
+int field_marker_attr(const Field& f) { return f.number >= 0 ? mask_color : f.attr; }
 
-void draw(Field& f) {
+void draw_field(Field& f) {
   const int len = static_cast<int>(f.text.size());
   for (int k = 0; k <= f.width; ++k) {
     const int i = f.view + k;
@@ -59,7 +59,7 @@ void draw(Field& f) {
     put_cell(f.row, f.column + k, ch, f.attr);
   }
   if (f.number == 3000) return;
-  if (len > f.width && f.number != 998) put_cell(f.row, f.column + f.width + 1, 0xAF, marker_attr(f));
+  if (len > f.width && f.number != 998) put_cell(f.row, f.column + f.width + 1, 0xAF, field_marker_attr(f));
   else if (f.number >= 0 && f.number <= 990 && f.width != f.capacity)
     put_cell(f.row, f.column + f.width + 1, ' ', mask_color);
 }
@@ -162,7 +162,7 @@ int input(int row, int column, int attr, int width, std::string& text, int help,
   Field f{row, column, attr, width, help, mode, capacity, field_number, value_type, confirm, text,
           text.substr(0, 255)};
   cursoff();
-  draw(f);
+  draw_field(f);
   curson();
   f.overwrite = global_overwrite != 0;
   f.clear_first = field_number != 3000;
@@ -178,7 +178,7 @@ int input(int row, int column, int attr, int width, std::string& text, int help,
       f.published_view = f.view;
       if (dialogs_hooks.redraw_form_window)
         dialogs_hooks.redraw_form_window(formgen_attr1, formgen_attr1, formgen_x1, formgen_y1, formgen_x2, formgen_y2);
-      draw(f);
+      draw_field(f);
     }
     if (f.refused >= 4 && value_type >= 2 && value_type <= 6) {
       critical_error(115 + value_type, -1);
@@ -407,11 +407,11 @@ int input(int row, int column, int attr, int width, std::string& text, int help,
         break;
     }
     if (ends) break;
-    draw(f);
+    draw_field(f);
   }
   if (static_cast<int>(f.text.size()) > capacity) f.text.resize(capacity);
   f.view = 0;
-  draw(f);
+  draw_field(f);
   cursor_scan_start = cursor_scan_end = -1;
   cursoff();
   return result;

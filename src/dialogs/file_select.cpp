@@ -7,24 +7,24 @@
 #include <cctype>
 #include <cstdio>
 
+#include "alerts/alerts.h"
+#include "alerts/help.h"
 #include "common/file_helpers.h"
 #include "common/host_path.h"
 #include "common/string_helpers.h"
 #include "dialogs/field_input.h"
 #include "dialogs/history.h"
 #include "dialogs/selection_list.h"
-#include "settings/settings.h"
 #include "screen/keyboard.h"
 #include "screen/mouse.h"
 #include "screen/text_screen.h"
 #include "screen/window_stack.h"
-#include "alerts/alerts.h"
-#include "alerts/help.h"
+#include "settings/settings.h"
 #include "texts/messages.h"
 
 namespace {
 
-char fold(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+char upper_for_match(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
 bool wild_match(const char* p, const char* n) {
   // '*' and '?' as DOS knows them, with backtracking so that "*.*" also takes names without a dot.
@@ -36,7 +36,7 @@ bool wild_match(const char* p, const char* n) {
     }
   }
   if (*n == 0) return false;
-  if (*p == '?' || fold(*p) == fold(*n)) return wild_match(p + 1, n + 1);
+  if (*p == '?' || upper_for_match(*p) == upper_for_match(*n)) return wild_match(p + 1, n + 1);
   return false;
 }
 
@@ -114,7 +114,7 @@ struct Box {
 int help_column() { return 41 - static_cast<int>(get_message(327).size()) / 2; }
 int cancel_column() { return 61 - static_cast<int>(get_message(752).size()); }
 
-void draw_button(int column, const std::string& text, bool focused, int hot_index) {
+void draw_file_box_button(int column, const std::string& text, bool focused, int hot_index) {
   const BoxLook look = box_look();
   const int attr = focused ? look.focused : look.button;
   put_string_to_video_buffer("  " + text + "  ", attr, column - 2, 18, color_card, 200);
@@ -138,9 +138,9 @@ void draw_label(int column, int row, int message, bool focused, int hot_index) {
 void draw_parts(Box& b) {
   draw_label(23, 5, 78, b.focus == 1, 0);
   draw_label(23, 8, 77, b.focus == 2, 2);
-  draw_button(25, get_message(753), b.focus == 3, 1);
-  draw_button(help_column(), get_message(327), b.focus == 4, 1);
-  draw_button(cancel_column(), get_message(752), b.focus == 5, 0);
+  draw_file_box_button(25, get_message(753), b.focus == 3, 1);
+  draw_file_box_button(help_column(), get_message(327), b.focus == 4, 1);
+  draw_file_box_button(cancel_column(), get_message(752), b.focus == 5, 0);
 }
 
 void draw_name(const Box& b, int attr) {

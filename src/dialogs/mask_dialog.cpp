@@ -4,18 +4,18 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "alerts/help.h"
 #include "common/number_format.h"
 #include "dialogs/field_input.h"
 #include "dialogs/question_box.h"
 #include "dialogs/selection_list.h"
 #include "dialogs/value_input.h"
-#include "settings/settings.h"
 #include "screen/keyboard.h"
+#include "screen/message_text.h"
 #include "screen/mouse.h"
 #include "screen/text_screen.h"
 #include "screen/window_stack.h"
-#include "alerts/help.h"
-#include "screen/message_text.h"
+#include "settings/settings.h"
 #include "texts/messages.h"
 
 namespace {

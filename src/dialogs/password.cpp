@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "alerts/alerts.h"
 #include "common/file_helpers.h"
 #include "common/string_helpers.h"
 #include "dialogs/popup_prompts.h"
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
-#include "alerts/alerts.h"
 
 const char* const password_file = "PASSWORT.DAT";
 

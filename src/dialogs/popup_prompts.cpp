@@ -3,24 +3,23 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "alerts/alerts.h"
+#include "alerts/help.h"
 #include "common/number_format.h"
 #include "dialogs/field_input.h"
 #include "dialogs/pulldown.h"
 #include "dialogs/value_input.h"
-#include "settings/settings.h"
-#include "settings/diagnostics.h"
 #include "screen/keyboard.h"
+#include "screen/message_text.h"
 #include "screen/mouse.h"
 #include "screen/text_screen.h"
 #include "screen/window_stack.h"
-#include "alerts/alerts.h"
-#include "alerts/help.h"
-#include "screen/message_text.h"
+#include "settings/diagnostics.h"
+#include "settings/settings.h"
 #include "texts/messages.h"
 
 namespace {
 
-std::string shown(const std::string& text) { return menu_text(text); }
 
 }  // namespace
 
@@ -35,7 +34,7 @@ int popup(int menu, int column, int line, int mode) {
   if (count == 0) return -1;
   const int last = count - 1;
   int w = 0;
-  for (int o = 0; o < count; ++o) w = std::max(w, static_cast<int>(shown(m.option_text[o]).size()));
+  for (int o = 0; o < count; ++o) w = std::max(w, static_cast<int>(menu_text(m.option_text[o]).size()));
   if (static_cast<int>(m.title.size()) >= w) w = static_cast<int>(m.title.size()) + 4;
   if (m.current_option > last) m.current_option = 0;
 
@@ -57,7 +56,7 @@ int popup(int menu, int column, int line, int mode) {
   const int dimmed_attr = color_on ? 0x43 : 0x70;
   headline_window(x + 2, y - 2, x + w + 4, y + last, attr, m.title, 10);
   auto draw_option = [&](int o, bool highlighted) {
-    const std::string text = shown(m.option_text[o]);
+    const std::string text = menu_text(m.option_text[o]);
     const bool dimmed = m.not_available[o];
     const int a = highlighted ? (dimmed ? 0x03 : 0x07) : (dimmed ? dimmed_attr : attr);
     put_string_to_video_buffer(std::string(w + 1, ' '), a, x + 3, y - 1 + o, color_card, 200);
@@ -93,7 +92,7 @@ int popup(int menu, int column, int line, int mode) {
         }
         bool hit = false;
         for (int o = 0; o < count; ++o)
-          if (l == y - 1 + o && c >= x + 3 && c <= x + 3 + static_cast<int>(shown(m.option_text[o]).size())) {
+          if (l == y - 1 + o && c >= x + 3 && c <= x + 3 + static_cast<int>(menu_text(m.option_text[o]).size())) {
             m.current_option = o;
             hit = true;
           }

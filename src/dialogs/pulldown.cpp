@@ -5,18 +5,18 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "alerts/alerts.h"
+#include "alerts/help.h"
 #include "common/config_entries.h"
 #include "common/file_helpers.h"
 #include "common/memory_account.h"
 #include "common/string_helpers.h"
-#include "settings/settings.h"
-#include "settings/diagnostics.h"
 #include "screen/keyboard.h"
 #include "screen/mouse.h"
 #include "screen/text_screen.h"
 #include "screen/window_stack.h"
-#include "alerts/alerts.h"
-#include "alerts/help.h"
+#include "settings/diagnostics.h"
+#include "settings/settings.h"
 #include "texts/messages.h"
 
 
@@ -59,10 +59,9 @@ void empty_option(int menu, int option) {
     pulldown[menu].option_text[option].clear();
 }
 
-std::string shown(const std::string& text) { return menu_text(text); }
 
 void write_with_hot(const std::string& text, int hot, int column, int line, int attr, int hot_attr) {
-  const std::string s = shown(text);
+  const std::string s = menu_text(text);
   put_string_to_video_buffer(s, attr, column, line, color_card, 200);
   if (hot >= 0 && hot < static_cast<int>(s.size()))
     put_string_to_video_buffer(s.substr(hot, 1), hot_attr, column + hot, line, color_card, 2);
@@ -234,7 +233,7 @@ void invert_headline(int menu, int line) {
   show_headlines(line, 1);
   const MenuColours c = colours();
   const PulldownMenu& m = pulldown[menu];
-  put_string_to_video_buffer(shown(m.title), c.highlighted_title, m.bar_column + 3, line, color_card, 200);
+  put_string_to_video_buffer(menu_text(m.title), c.highlighted_title, m.bar_column + 3, line, color_card, 200);
 }
 
 int key_select(int key, int menu, int last_option, int kind, int keep) {
@@ -245,14 +244,14 @@ int key_select(int key, int menu, int last_option, int kind, int keep) {
   const unsigned char wanted = upcase(static_cast<unsigned char>(key));
   if (kind == 2) {
     for (int m = 0; m < max_pd_menues; ++m) {
-      const std::string s = shown(pulldown[m].title);
+      const std::string s = menu_text(pulldown[m].title);
       const int hot = pulldown[m].title_hot;
       if (hot < static_cast<int>(s.size()) && upcase(static_cast<unsigned char>(s[hot])) == wanted) return m;
     }
     return -2;
   }
   for (int o = 0; o <= last_option && o < 18; ++o) {
-    const std::string s = shown(pulldown[menu].option_text[o]);
+    const std::string s = menu_text(pulldown[menu].option_text[o]);
     const int hot = pulldown[menu].option_hot[o];
     if (hot < static_cast<int>(s.size()) && upcase(static_cast<unsigned char>(s[hot])) == wanted) return o;
   }
@@ -275,7 +274,7 @@ int pulldwn(int menu, int bar_column, int first_line, int keep_cursor, int /*mod
   const int last = count - 1;
   count_x[menu] = last;
   int longest = 0;
-  for (int o = 0; o < count; ++o) longest = std::max(longest, static_cast<int>(shown(m.option_text[o]).size()));
+  for (int o = 0; o < count; ++o) longest = std::max(longest, static_cast<int>(menu_text(m.option_text[o]).size()));
   opt_maxlength[menu] = longest;
   if (m.current_option > last) m.current_option = 0;
 
@@ -322,7 +321,7 @@ int pulldwn(int menu, int bar_column, int first_line, int keep_cursor, int /*mod
           bool chosen = false;
           for (int o = 0; o < count; ++o)
             if (line == option_line[o] && column >= bar_column + 3 &&
-                column <= bar_column + 3 + static_cast<int>(shown(m.option_text[o]).size())) {
+                column <= bar_column + 3 + static_cast<int>(menu_text(m.option_text[o]).size())) {
               m.current_option = o;
               draw_option(menu, previous, false);
               draw_option(menu, o, true);

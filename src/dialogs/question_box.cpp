@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "settings/settings.h"
+#include "alerts/help.h"
 #include "screen/keyboard.h"
+#include "screen/message_text.h"
 #include "screen/mouse.h"
 #include "screen/text_screen.h"
 #include "screen/window_stack.h"
-#include "alerts/help.h"
-#include "screen/message_text.h"
+#include "settings/settings.h"
 #include "texts/messages.h"
 
 namespace {

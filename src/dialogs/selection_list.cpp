@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
+#include "alerts/alerts.h"
+#include "alerts/help.h"
 #include "common/string_helpers.h"
 #include "dialogs/dialogs_hooks.h"
 #include "dialogs/question_box.h"
-#include "settings/settings.h"
 #include "screen/keyboard.h"
 #include "screen/mouse.h"
 #include "screen/text_screen.h"
 #include "screen/window_stack.h"
-#include "alerts/alerts.h"
-#include "alerts/help.h"
+#include "settings/settings.h"
 #include "texts/messages.h"
 
 

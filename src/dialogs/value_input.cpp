@@ -3,11 +3,12 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "alerts/alerts.h"
+#include "common/ascii_text.h"
 #include "dialogs/field_input.h"
-#include "settings/settings.h"
 #include "screen/mouse.h"
 #include "screen/text_screen.h"
-#include "alerts/alerts.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -19,11 +20,9 @@ void show_again(int row, int column, const std::string& text, int attr, int limi
   put_string_with_attr(text, attr, limit);
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 int two_digit(const std::string& t, size_t at) {
   if (at + 2 > t.size()) return -1;
-  if (!is_digit(t[at]) || !is_digit(t[at + 1])) return std::atoi(t.substr(at, 2).c_str());
+  if (!is_decimal_digit(t[at]) || !is_decimal_digit(t[at + 1])) return std::atoi(t.substr(at, 2).c_str());
   return (t[at] - '0') * 10 + (t[at + 1] - '0');
 }
 
@@ -68,7 +67,7 @@ int get_real(int row, int column, std::string& text, int width, int comma_flag, 
     if (c == s) {
       ++separators;
       accepted = true;
-    } else if (is_digit(c)) {
+    } else if (is_decimal_digit(c)) {
       accepted = separators <= 1 || signed_text;
     } else {
       accepted = signed_text;
@@ -223,7 +222,7 @@ int get_money(int row, int column, std::string& text, int width, int, int attr, 
   }
   if (text.empty() && r < 0) return r;
   for (char c : text)
-    if (!is_digit(c) && c != ',' && c != '-') {
+    if (!is_decimal_digit(c) && c != ',' && c != '-') {
       alert(29);
       return -2;
     }

@@ -5,14 +5,14 @@
 #include <cstdio>
 #include <vector>
 
-#include "common/string_helpers.h"
+#include "alerts/alerts.h"
 #include "common/config_entries.h"
 #include "common/file_helpers.h"
 #include "common/memory_account.h"
+#include "common/string_helpers.h"
+#include "dialogs/address_mask.h"
 #include "printing/position_texts.h"
 #include "printing/print_engine.h"
-#include "alerts/alerts.h"
-#include "dialogs/address_mask.h"
 
 const char* const test_data_file = "FGPRTEST.DAT";
 
@@ -31,7 +31,7 @@ constexpr int test_pay_condition = 1;
 // A decimal number with '.' as the point, as atof reads it in the C locale
 // (the terminal's locale must not turn "2.5" into 2): blanks, sign, digits,
 // point, exponent; 0 when there is none or it is not finite.
-double decimal_value(const std::string& text) {
+double leading_decimal(const std::string& text) {
   std::size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
   if (i < text.size() && text[i] == '+') ++i;
@@ -87,12 +87,12 @@ int read_test_data(FILE* f, formgen_document& doc) {
   next();
   doc.document_number = cut_to_length(entry, short_text_length);
   next();
-  doc.vat_rate = decimal_value(entry);
+  doc.vat_rate = leading_decimal(entry);
   doc.reduced_vat_rate = doc.vat_rate / 2.0;
   next();
-  doc.surcharge1 = decimal_value(entry);
+  doc.surcharge1 = leading_decimal(entry);
   next();
-  doc.discount_percent = decimal_value(entry);
+  doc.discount_percent = leading_decimal(entry);
   next();
   doc.document_texts[test_text_index] = cut_to_length(entry, document_text_length);
   next();  // read, not used
@@ -113,9 +113,9 @@ int read_test_data(FILE* f, formgen_document& doc) {
     const std::size_t k = static_cast<std::size_t>(i);
     doc.position_numbers[k] = whole_value(part(0));
     put_rech_text(i, cut_to_length(part(1), position_name_length));
-    doc.quantities[k] = decimal_value(part(2));
-    doc.unit_prices[k] = decimal_value(part(3));
-    doc.line_totals[k] = decimal_value(part(4));
+    doc.quantities[k] = leading_decimal(part(2));
+    doc.unit_prices[k] = leading_decimal(part(3));
+    doc.line_totals[k] = leading_decimal(part(4));
   }
   return 0;
 }

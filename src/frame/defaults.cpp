@@ -1,23 +1,22 @@
 #include "frame/defaults.h"
 
-#include "settings/settings.h"
-
 #include <sys/statvfs.h>
 #include <sys/sysinfo.h>
 
 #include <cstdio>
 #include <cstdlib>
 
+#include "alerts/alerts.h"
+#include "alerts/help.h"
 #include "common/file_helpers.h"
 #include "common/string_helpers.h"
 #include "platform/platform.h"
 #include "screen/keyboard.h"
+#include "screen/message_text.h"
 #include "screen/mouse.h"
 #include "screen/text_screen.h"
 #include "screen/window_stack.h"
-#include "alerts/alerts.h"
-#include "alerts/help.h"
-#include "screen/message_text.h"
+#include "settings/settings.h"
 #include "texts/messages.h"
 
 namespace {

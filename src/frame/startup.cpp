@@ -6,22 +6,22 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "alerts/alerts.h"
+#include "alerts/help.h"
 #include "common/memory_account.h"
 #include "common/string_helpers.h"
+#include "dialogs/clipboard.h"
 #include "dialogs/password.h"
 #include "dialogs/pulldown.h"
 #include "formgen/batch_print.h"
-#include "dialogs/clipboard.h"
 #include "frame/defaults.h"
-#include "settings/settings.h"
-#include "settings/diagnostics.h"
 #include "platform/platform.h"
 #include "screen/keyboard.h"
 #include "screen/mouse.h"
 #include "screen/text_screen.h"
 #include "screen/window_stack.h"
-#include "alerts/alerts.h"
-#include "alerts/help.h"
+#include "settings/diagnostics.h"
+#include "settings/settings.h"
 #include "texts/messages.h"
 
 int min_memory = 512;
@@ -33,7 +33,7 @@ int special_mode[3] = {0, 0, 0};
 int special_field[3] = {0, 0, 0};
 constexpr long field_records = 60L * 408L;
 
-bool contains(const std::string& s, const char* what) { return s.find(what) != std::string::npos; }
+bool has_text(const std::string& s, const char* what) { return s.find(what) != std::string::npos; }
 
 void print_wait_message() {
   gotoxy(1, 1);
@@ -70,7 +70,7 @@ void init_all() {
 
 void not_available() { critical_error(13, -1); }
 
-int call(int (*f)()) {
+int call_menu_function(int (*f)()) {
   if (!f) {
     not_available();
     return 0;
@@ -93,13 +93,13 @@ void print_alert_message() {
 int first_command_line_pass(std::vector<std::string>& args) {
   for (auto& a : args) {
     strupr_german(a);
-    if (contains(a, ".DFT")) defaults = copy39(a);
-    if (contains(a, ".FGN")) use_which_formgen_file = copy39(a);
+    if (has_text(a, ".DFT")) defaults = copy39(a);
+    if (has_text(a, ".FGN")) use_which_formgen_file = copy39(a);
     if (a == "/EMS+") system_defaults[30] = 1;
     if (a == "/EMS-") system_defaults[30] = 0;
     if (a == "/EXT+") system_defaults[31] = 1;
     if (a == "/EXT-") system_defaults[31] = 0;
-    if (contains(a, "/?") || contains(a, "/HILFE")) return 1;
+    if (has_text(a, "/?") || has_text(a, "/HILFE")) return 1;
   }
   return 0;
 }
@@ -124,10 +124,10 @@ void second_command_line_pass(std::vector<std::string>& args) {
       key_play = 1;
       key_record = 0;
     }
-    if (contains(a, "/SLOW:")) slow_factor = a.size() > 6 ? std::atoi(a.c_str() + 6) : 0;
-    if (contains(a, "/PLAYFILE:")) key_filename = a.size() > 10 ? copy39(a.substr(10)) : std::string();
-    if (contains(a, "/CALC-")) no_ziff_keys = 1;
-    if (contains(a, "/CURSOR:")) {
+    if (has_text(a, "/SLOW:")) slow_factor = a.size() > 6 ? std::atoi(a.c_str() + 6) : 0;
+    if (has_text(a, "/PLAYFILE:")) key_filename = a.size() > 10 ? copy39(a.substr(10)) : std::string();
+    if (has_text(a, "/CALC-")) no_ziff_keys = 1;
+    if (has_text(a, "/CURSOR:")) {
       cursor_type = a.size() > 8 ? std::atoi(a.c_str() + 8) : 0;
       if (cursor_type > 13 || cursor_type < 0) cursor_type = 0;
     }
@@ -166,10 +166,10 @@ int function_handler(int choice) {
   if (menu == 0) {
     switch (option) {
       case 0: program_info(0); return 0;
-      case 1: return call(menu_functions.dos);
+      case 1: return call_menu_function(menu_functions.dos);
       case 2: return -5;
       case 3: show_info(); return 0;
-      case 4: return call(menu_functions.show_clipboard);
+      case 4: return call_menu_function(menu_functions.show_clipboard);
       default: alertbox(97, make_bell, 18, message_wait, 1, 0); return 0;
     }
   }
@@ -187,8 +187,8 @@ int function_handler(int choice) {
         if (menu_functions.create_formgen_file() == 0 && menu_functions.formgen_editor)
           menu_functions.formgen_editor(0);
         return 0;
-      case 2: return call(menu_functions.delete_formgen_file);
-      case 3: return call(menu_functions.edit_test_data);
+      case 2: return call_menu_function(menu_functions.delete_formgen_file);
+      case 3: return call_menu_function(menu_functions.edit_test_data);
       default: break;
     }
   }

@@ -22,7 +22,7 @@ extern bool triplex_registered;
 extern std::vector<hershey_glyph> triplex_glyphs;
 
 // Records an error for graphresult.
-void fail(int error);
+void record_graph_error(int error);
 // True when graphics is on; else records grNoInitGraph.
 bool ready();
 // A pixel at view port coordinates, clipped to the view port when its clip

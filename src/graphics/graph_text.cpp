@@ -213,15 +213,15 @@ void stroked_text(const text_frame& f, const std::string& text) {
 
 void settextstyle(int font, int direction, int charsize) {
   if (font != DEFAULT_FONT && font != TRIPLEX_FONT) {
-    fail(grInvalidFontNum);
+    record_graph_error(grInvalidFontNum);
     return;
   }
   if (font == TRIPLEX_FONT && !triplex_registered) {
-    fail(grFontNotFound);
+    record_graph_error(grFontNotFound);
     return;
   }
   if ((direction != HORIZ_DIR && direction != VERT_DIR) || charsize < 1 || charsize > 10) {
-    fail(grError);
+    record_graph_error(grError);
     return;
   }
   text_font = font;
@@ -231,7 +231,7 @@ void settextstyle(int font, int direction, int charsize) {
 
 void settextjustify(int horiz, int vert) {
   if (horiz < LEFT_TEXT || horiz > RIGHT_TEXT || vert < BOTTOM_TEXT || vert > TOP_TEXT) {
-    fail(grError);
+    record_graph_error(grError);
     return;
   }
   text_horiz = horiz;

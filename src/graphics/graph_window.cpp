@@ -40,7 +40,7 @@ int choose_scale() {
   return k < 1 ? 1 : k;
 }
 
-void present() {
+void draw_framebuffer_in_window() {
   if (window == nullptr) return;
   SDL_Surface* target = SDL_GetWindowSurface(window);
   if (target == nullptr) return;
@@ -130,7 +130,7 @@ int graph_wait_key() {
   if (window == nullptr) return -1;
   SDL_ShowWindow(window);
   SDL_RaiseWindow(window);
-  present();
+  draw_framebuffer_in_window();
   SDL_Event event;
   while (SDL_WaitEvent(&event)) {
     switch (event.type) {
@@ -140,7 +140,7 @@ int graph_wait_key() {
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN ||
             event.window.event == SDL_WINDOWEVENT_RESTORED ||
             event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-          present();
+          draw_framebuffer_in_window();
         break;
       case SDL_KEYDOWN:
         // A shift or lock key alone is not a key press to the program.

@@ -19,10 +19,10 @@ int text_horiz = LEFT_TEXT, text_vert = TOP_TEXT;
 bool triplex_registered = false;
 std::vector<hershey_glyph> triplex_glyphs;
 
-void fail(int error) { last_error = error; }
+void record_graph_error(int error) { last_error = error; }
 
 bool ready() {
-  if (!active) fail(grNoInitGraph);
+  if (!active) record_graph_error(grNoInitGraph);
   return active;
 }
 
@@ -126,21 +126,21 @@ int registerbgidriver(int driver) {
     case EGA:
     case VGA:
     case HERCMONO: return driver;
-    default: fail(grInvalidDriver); return grInvalidDriver;
+    default: record_graph_error(grInvalidDriver); return grInvalidDriver;
   }
 }
 
 int registerbgifont(int font) {
   if (font == DEFAULT_FONT) return font;
   if (font != TRIPLEX_FONT) {
-    fail(grInvalidFontNum);
+    record_graph_error(grInvalidFontNum);
     return grInvalidFontNum;
   }
   if (!triplex_registered) {
     // The font file holds the printable ASCII characters from the blank on.
     if (parse_hershey_font(triplex_font_text(), triplex_glyphs) < 95) {
       triplex_glyphs.clear();
-      fail(grInvalidFont);
+      record_graph_error(grInvalidFont);
       return grInvalidFont;
     }
     triplex_registered = true;
@@ -150,7 +150,7 @@ int registerbgifont(int font) {
 
 void initgraph(int* graphdriver, int* graphmode, const std::string& /*path*/) {
   if (graphdriver == nullptr || graphmode == nullptr) {
-    fail(grError);
+    record_graph_error(grError);
     return;
   }
   if (*graphdriver == DETECT) {
@@ -158,12 +158,12 @@ void initgraph(int* graphdriver, int* graphmode, const std::string& /*path*/) {
     *graphmode = VGAHI;
   }
   if (*graphdriver != VGA) {
-    fail(grInvalidDriver);
+    record_graph_error(grInvalidDriver);
     *graphdriver = grInvalidDriver;
     return;
   }
   if (*graphmode != VGAHI) {
-    fail(grInvalidMode);
+    record_graph_error(grInvalidMode);
     *graphdriver = grInvalidMode;
     return;
   }
@@ -173,7 +173,7 @@ void initgraph(int* graphdriver, int* graphmode, const std::string& /*path*/) {
   if (output == GRAPH_WINDOW) {
     const int result = window_open();
     if (result != grOk) {
-      fail(result);
+      record_graph_error(result);
       *graphdriver = result;
       return;
     }
@@ -241,7 +241,7 @@ int getcolor() { return color; }
 void setviewport(int left, int top, int right, int bottom, int clip) {
   if (!ready()) return;
   if (left < 0 || top < 0 || right > getmaxx() || bottom > getmaxy() || left > right || top > bottom) {
-    fail(grError);
+    record_graph_error(grError);
     return;
   }
   viewport = viewporttype{left, top, right, bottom, clip};
@@ -265,7 +265,7 @@ int getpixel(int x, int y) {
 void setlinestyle(int linestyle, unsigned upattern, int thickness) {
   if (linestyle < SOLID_LINE || linestyle > USERBIT_LINE ||
       (thickness != NORM_WIDTH && thickness != THICK_WIDTH)) {
-    fail(grError);
+    record_graph_error(grError);
     return;
   }
   line_style = linestyle;
@@ -302,7 +302,7 @@ void rectangle(int left, int top, int right, int bottom) {
 
 void setfillstyle(int pattern, int c) {
   if (pattern < EMPTY_FILL || pattern > CLOSE_DOT_FILL) {
-    fail(grError);
+    record_graph_error(grError);
     return;
   }
   fill_pattern = pattern;

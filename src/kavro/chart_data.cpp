@@ -28,7 +28,7 @@ struct text_reader {
 
   // The next line without its line end; false at the end of the file. Only
   // the first 1000 characters are kept: longer lines are refused anyway.
-  bool next(std::string& line) {
+  bool read_line(std::string& line) {
     line.clear();
     if (at_end) return false;
     bool any = false;
@@ -100,13 +100,13 @@ bool parse_count(const std::string& line, int& count) {
   return !s.empty() && result.ec == std::errc() && result.ptr == s.data() + s.size();
 }
 
-int refuse(const std::string& reason) {
+int refuse_chart_file(const std::string& reason) {
   chart_refusal = reason;
   return -2;
 }
 
 int too_long(int line_number) {
-  return refuse("Datendatei: Zeile " + std::to_string(line_number) + " ist zu lang !");
+  return refuse_chart_file("Datendatei: Zeile " + std::to_string(line_number) + " ist zu lang !");
 }
 
 }  // namespace
@@ -130,38 +130,39 @@ int read_chart_file(const std::string& name) {
   auto run = [&]() -> int {
     // A file that ends early leaves the rest empty, but a chart needs its bar count.
     for (std::string* headline : {&headline1, &headline2}) {
-      if (!in.next(line)) break;
+      if (!in.read_line(line)) break;
       if (line.size() > chart_headline_length) return too_long(in.line_number);
       remove_control_chars(line);
       *headline = line;
     }
     int count = 0;
-    if (in.next(line)) {
+    if (in.read_line(line)) {
       if (line.size() > chart_count_length) return too_long(in.line_number);
       if (!parse_count(line, count)) count = 0;
     }
     if (count < 1 || count > chart_max_bars)
-      return refuse("Datendatei: Anzahl der Balken mu\xE1 1 bis 40 sein !");
+      return refuse_chart_file("Datendatei: Anzahl der Balken mu\xE1 1 bis 40 sein !");
     max_bars = count;
 
-    for (int i = 0; i < max_bars && in.next(line); ++i) {
+    for (int i = 0; i < max_bars && in.read_line(line); ++i) {
       if (line.size() > chart_label_length) return too_long(in.line_number);
       remove_control_chars(line);
       bottom_line[static_cast<std::size_t>(i)] = line;
     }
 
-    while (in.next(line)) {
-      if (values_readed == chart_max_values) return refuse("Datendatei: mehr als 40 Werte !");
+    while (in.read_line(line)) {
+      if (values_readed == chart_max_values) return refuse_chart_file("Datendatei: mehr als 40 Werte !");
       if (line.size() > chart_value_length) return too_long(in.line_number);
       double value = 0;
       if (!parse_value(line, value))
-        return refuse("Datendatei: Wert in Zeile " + std::to_string(in.line_number) + " ist keine Zahl !");
+        return refuse_chart_file("Datendatei: Wert in Zeile " + std::to_string(in.line_number) +
+                                 " ist keine Zahl !");
       // Only the drawn values need to fit the value axis.
       if (values_readed < max_bars && (value > chart_value_limit || value < -chart_value_limit))
-        return refuse("Datendatei: Wert in Zeile " + std::to_string(in.line_number) +
-                      " au\xE1"
-                      "erhalb von \xF1"
-                      "10.000.000 !");
+        return refuse_chart_file("Datendatei: Wert in Zeile " + std::to_string(in.line_number) +
+                                 " au\xE1"
+                                 "erhalb von \xF1"
+                                 "10.000.000 !");
       const auto k = static_cast<std::size_t>(values_readed);
       values[k] = static_cast<float>(value);
       text_values[k] = line;

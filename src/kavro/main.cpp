@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "common/cp437.h"
 #include "common/host_path.h"
 #include "console/console.h"
 #include "graphics/graphics.h"
 #include "kavro/chart.h"
-#include "common/cp437.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ int show_notice() {
   return 1;
 }
 
-int refuse(const std::string& text) {
+int alert_and_fail(const std::string& text) {
   use_console();
   alertbox(text, 1, 15, 3, 1);
   return 1;
@@ -74,14 +74,14 @@ int main(int argc, char** argv) {
     png_file = args[2].substr(5);
   }
   if (args[0].size() > max_file_name)
-    return refuse(
+    return alert_and_fail(
         "Dateiname zu lang (h\x94"
         "chstens 39 Zeichen) !");
-  if (!parse_mode(args[1], mode)) return refuse("Modus mu\xE1 eine ganze Zahl sein !");
+  if (!parse_mode(args[1], mode)) return alert_and_fail("Modus mu\xE1 eine ganze Zahl sein !");
 
   const int read = read_chart_file(args[0]);
-  if (read == -1) return refuse("Datendatei nicht gefunden !");
-  if (read < 0) return refuse(chart_refusal);
+  if (read == -1) return alert_and_fail("Datendatei nicht gefunden !");
+  if (read < 0) return alert_and_fail(chart_refusal);
 
   registerbgidriver(EGA);
   registerbgidriver(CGA);
@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
   if (!png_file.empty()) {
     const int written = write_graph_png(host_path(png_file));
     closegraph();
-    if (written != 0) return refuse("Bilddatei kann nicht geschrieben werden: " + png_file);
+    if (written != 0) return alert_and_fail("Bilddatei kann nicht geschrieben werden: " + png_file);
     return 0;
   }
   graph_wait_key();

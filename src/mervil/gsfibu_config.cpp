@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ascii_text.h"
 #include "common/config_entries.h"
 #include "common/file_helpers.h"
 #include "dbase/dbase.h"
@@ -25,8 +26,6 @@ std::vector<std::string> comma_tokens(const std::string& entry) {
 
 std::string entry_label(const std::string& entry) { return "(\"" + entry + "\")"; }
 
-char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // A field entry: name, type, length and, for an upper-case N, decimals.
 bool read_field_entry(const std::string& entry, int number, dbf_field& field, std::string& fault) {
   const std::string label = "GSFIBU.CNF: Feldeintrag " + std::to_string(number) + " " + entry_label(entry);
@@ -42,7 +41,7 @@ bool read_field_entry(const std::string& entry, int number, dbf_field& field, st
   field.name = tokens[0];
   // Only an upper-case N carries decimals; a lower-case n declares a number without them.
   const char type = tokens[1][0];
-  field.type = ascii_upper(type);
+  field.type = ascii_upper_char(type);
   const long length = voq_whole_number(tokens[2]);
   field.length = length < 0 || length > 9999 ? -1 : static_cast<int>(length);
   field.decimals = 0;

@@ -111,6 +111,8 @@ int append_prepared_record(const gsfibu_config& config, const std::string& singl
 // A message: a beep, the text with " !" after it between line feeds, the
 // line `after` when there is one, a line feed.
 void mervil_report(const std::string& text, const std::string& after = "");
+// The text between double quotes, as the messages show a value.
+std::string in_quotes(std::string_view text);
 
 // The whole program.
 int mervil_main(const std::vector<std::string>& arguments);

@@ -37,7 +37,7 @@ constexpr long default_last_date = 20791231;
 // The progress line on row 4 (first form): the number at most every 100 ms,
 // and its final value always. Without a terminal only the final state of
 // the line is written.
-struct progress_line {
+struct booking_progress {
   bool active = false;
   progress_counter counter;
   long number = 0;
@@ -45,19 +45,19 @@ struct progress_line {
 
 constexpr const char* progress_label = "Datensatz Nr.: ";
 
-void progress_start(progress_line& p) {
+void start_booking_progress(booking_progress& p) {
   p.active = true;
   if (!console_is_terminal()) return;
   gotoxy(1, 4);
   cputs(progress_label);
 }
 
-void progress_show(progress_line& p, long number) {
+void show_booking_progress(booking_progress& p, long number) {
   p.number = number;
   p.counter.show(number);
 }
 
-void progress_final(progress_line& p) {
+void finish_booking_progress(booking_progress& p) {
   if (!p.active) return;
   p.active = false;
   if (console_is_terminal()) {
@@ -97,8 +97,6 @@ bool range_date(const std::string& text, long fallback, long& out) {
   out = date_number(yyyymmdd);
   return true;
 }
-
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 // The batch file of the first form is written under a temporary name beside
 // it and renamed over it at the end, so that a run that fails leaves the
@@ -148,34 +146,34 @@ struct record_writer {
   std::string shown;
 
   const batch_slot& slot(int k) const { return (*plan)[static_cast<std::size_t>(k)]; }
-  void refuse(int k, std::string_view value) {
+  void remember_misfit(int k, std::string_view value) {
     if (bad >= 0) return;
     bad = k;
     shown = value;
   }
-  void text(int k, std::string_view value) {
-    if (!put_batch_text(record, slot(k), value)) refuse(k, value);
+  void fill_text(int k, std::string_view value) {
+    if (!put_batch_text(record, slot(k), value)) remember_misfit(k, value);
   }
-  void decimal(int k, std::string_view value) {
-    if (!put_batch_decimal(record, slot(k), value)) refuse(k, value);
+  void fill_decimal(int k, std::string_view value) {
+    if (!put_batch_decimal(record, slot(k), value)) remember_misfit(k, value);
   }
-  void number(int k, double value) {
+  void fill_number(int k, double value) {
     if (put_batch_number(record, slot(k), value)) return;
     char shown_value[64];
     std::snprintf(shown_value, sizeof shown_value, "%.*f", slot(k).decimals, value);
-    refuse(k, shown_value);
+    remember_misfit(k, shown_value);
   }
-  void date(int k, std::string_view yyyymmdd) { put_batch_date(record, slot(k), yyyymmdd); }
+  void fill_date(int k, std::string_view yyyymmdd) { put_batch_date(record, slot(k), yyyymmdd); }
   // Fields 0, 2, 10 and 11, the same in every exported record.
   bool constants(const std::string& source_text) {
-    text(0, "VOQ");
-    text(2, source_text);
-    number(10, 0);
-    number(11, 0);
+    fill_text(0, "VOQ");
+    fill_text(2, source_text);
+    fill_number(10, 0);
+    fill_number(11, 0);
     return bad < 0;
   }
   std::string fault() const {
-    return "Wert " + quoted(shown) + " passt nicht in das " + slot_description(slot(bad));
+    return "Wert " + in_quotes(shown) + " passt nicht in das " + slot_description(slot(bad));
   }
 };
 
@@ -477,15 +475,15 @@ struct export_run {
   const export_request& request;
   new_batch batch;
   booking_file bookings;
-  progress_line progress;
+  booking_progress progress;
   int handle = -1;
 
   explicit export_run(const export_request& r) : request(r) { batch.name = r.batch_name; }
 
   // Closes everything without writing more, removes the unfinished batch
   // file, reports, and returns `code`.
-  int give_up(const std::string& text, int code) {
-    progress_final(progress);
+  int abandon_run(const std::string& text, int code) {
+    finish_booking_progress(progress);
     close_booking_file(bookings);
     db_exit();
     handle = -1;
@@ -513,11 +511,11 @@ int export_bookings(const gsfibu_config& config, const export_request& request) 
 
   long first = 0, last = 0;
   if (!range_date(request.first_date, default_first_date, first)) {
-    mervil_report("Ung\x81ltiges Datum " + quoted(request.first_date));
+    mervil_report("Ung\x81ltiges Datum " + in_quotes(request.first_date));
     return mervil_input_refused;
   }
   if (!range_date(request.last_date, default_last_date, last)) {
-    mervil_report("Ung\x81ltiges Datum " + quoted(request.last_date));
+    mervil_report("Ung\x81ltiges Datum " + in_quotes(request.last_date));
     return mervil_input_refused;
   }
   if (config.tax_keys.size() < 2) {
@@ -529,7 +527,7 @@ int export_bookings(const gsfibu_config& config, const export_request& request) 
   if (with_number) {
     keep_digits(request.number, wanted_digits);
     if (wanted_digits.empty()) {
-      mervil_report("Buchungsnummer " + quoted(request.number) + " enth\x84lt keine Ziffer");
+      mervil_report("Buchungsnummer " + in_quotes(request.number) + " enth\x84lt keine Ziffer");
       return mervil_input_refused;
     }
     wanted = digits_value(wanted_digits);
@@ -541,20 +539,21 @@ int export_bookings(const gsfibu_config& config, const export_request& request) 
   if (!single) {
     int error_number = 0;
     if (!make_temporary(run.batch, error_number))
-      return run.give_up(
+      return run.abandon_run(
           "Stapeldatei kann nicht angelegt werden: " + errno_detail(request.batch_name, error_number),
           mervil_write_failed);
     write_name = run.batch.temporary;
     if (dbf_create(write_name, config.fields) != db_ok)
-      return run.give_up("Stapeldatei kann nicht angelegt werden: " + run.layer_detail(),
-                         mervil_write_failed);
+      return run.abandon_run("Stapeldatei kann nicht angelegt werden: " + run.layer_detail(),
+                             mervil_write_failed);
   } else if (!existfile(request.batch_name)) {
-    if (with_number) return run.give_up("Stapeldatei nicht gefunden", mervil_not_replaced);
+    if (with_number) return run.abandon_run("Stapeldatei nicht gefunden", mervil_not_replaced);
     if (dbf_create(request.batch_name, config.fields) != db_ok)
-      return run.give_up("Stapeldatei kann nicht angelegt werden: " + db_error_detail, mervil_write_failed);
+      return run.abandon_run("Stapeldatei kann nicht angelegt werden: " + db_error_detail,
+                             mervil_write_failed);
   }
   if (dbf_open(write_name, dbf_read_write, run.handle) != db_ok) {
-    return run.give_up(
+    return run.abandon_run(
         "Stapeldatei kann nicht ge\x94"
         "ffnet werden: " +
             run.layer_detail(),
@@ -563,21 +562,21 @@ int export_bookings(const gsfibu_config& config, const export_request& request) 
   batch_plan plan;
   std::string fault;
   if (!make_batch_plan(run.handle, plan, fault))
-    return run.give_up("Stapeldatei passt nicht zu GSFIBU.CNF: " + fault, mervil_input_refused);
+    return run.abandon_run("Stapeldatei passt nicht zu GSFIBU.CNF: " + fault, mervil_input_refused);
   if (single && !existfile(request.booking_name))
-    return run.give_up("Buchungsdatei nicht gefunden", mervil_input_missing);
+    return run.abandon_run("Buchungsdatei nicht gefunden", mervil_input_missing);
 
   // The record of the booking, when the batch file has one already.
   long found = 0;
   if (with_number && dbf_find_number(request.batch_name, 1, wanted, found) != db_ok)
-    return run.give_up("Stapeldatei kann nicht gelesen werden: " + db_error_detail, mervil_write_failed);
+    return run.abandon_run("Stapeldatei kann nicht gelesen werden: " + db_error_detail, mervil_write_failed);
 
   int error_number = 0;
   if (open_booking_file(request.booking_name, run.bookings, error_number) != booking_ok)
-    return run.give_up(
+    return run.abandon_run(
         "Buchungsdatei kann nicht gelesen werden: " + errno_detail(request.booking_name, error_number),
         mervil_input_refused);
-  if (!single) progress_start(run.progress);
+  if (!single) start_booking_progress(run.progress);
 
   record_writer out;
   dbf_record_span(run.handle, out.record);
@@ -585,7 +584,7 @@ int export_bookings(const gsfibu_config& config, const export_request& request) 
   dbf_blank_record(run.handle);
   // The fields that are the same in every record are put once; the record
   // buffer keeps them from one record to the next.
-  if (!single && !out.constants(config.source_text)) return run.give_up(out.fault(), mervil_write_failed);
+  if (!single && !out.constants(config.source_text)) return run.abandon_run(out.fault(), mervil_write_failed);
   const std::string key_above = tax_key_text(std::to_string(config.tax_keys[0]));
   const std::string key_other = tax_key_text(std::to_string(config.tax_keys[1]));
   quick_export quick;
@@ -617,9 +616,11 @@ int export_bookings(const gsfibu_config& config, const export_request& request) 
 
     auto where = [&] { return "Buchungsdatei, Zeile " + std::to_string(line_number) + ": "; };
     if (b.date.size() > max_date_token)
-      return run.give_up(where() + "Datum l\x84nger als 11 Zeichen " + quoted(b.date), mervil_input_refused);
+      return run.abandon_run(where() + "Datum l\x84nger als 11 Zeichen " + in_quotes(b.date),
+                             mervil_input_refused);
     if (voq_date_to_dbase(b.date, date) != 1)
-      return run.give_up(where() + quoted(b.date) + " ist kein g\x81ltiges Datum", mervil_input_refused);
+      return run.abandon_run(where() + in_quotes(b.date) + " ist kein g\x81ltiges Datum",
+                             mervil_input_refused);
     const long day = date_number(date);
     if (day < first || day > last) return go_on;
 
@@ -629,11 +630,11 @@ int export_bookings(const gsfibu_config& config, const export_request& request) 
         cputs("1");
       }
     } else {
-      progress_show(run.progress, exported + 1);
+      show_booking_progress(run.progress, exported + 1);
     }
     if (b.text.size() > max_booking_text)
-      return run.give_up(where() + "Buchungstext l\x84nger als 20 Zeichen " + quoted(b.text),
-                         mervil_input_refused);
+      return run.abandon_run(where() + "Buchungstext l\x84nger als 20 Zeichen " + in_quotes(b.text),
+                             mervil_input_refused);
 
     const double rate = b.tax_rate;
     const booking_amounts amounts = amounts_of(b.net_amount, rate);
@@ -651,7 +652,8 @@ int export_bookings(const gsfibu_config& config, const export_request& request) 
         // The record is rewritten from what it holds, so that the fields after
         // the 17th stay; a record marked deleted becomes the booking's record again.
         if (dbf_go(run.handle, found) != db_ok)
-          return run.give_up("Stapeldatei kann nicht gelesen werden: " + db_error_detail, mervil_write_failed);
+          return run.abandon_run("Stapeldatei kann nicht gelesen werden: " + db_error_detail,
+                                 mervil_write_failed);
         out.record[0] = ' ';
       } else {
         dbf_blank_record(run.handle);
@@ -659,41 +661,42 @@ int export_bookings(const gsfibu_config& config, const export_request& request) 
       out.constants(config.source_text);
     }
     // The first field that does not take its value stops the run.
-    out.decimal(1, number_text);
+    out.fill_decimal(1, number_text);
     if (account_ok) {
       account_text = std::to_string(account);
-      out.text(3, account_text);
+      out.fill_text(3, account_text);
     } else {
-      out.refuse(3, std::to_string(config.account_base) + " + " + std::to_string(b.account_offset));
+      out.remember_misfit(3, std::to_string(config.account_base) + " + " + std::to_string(b.account_offset));
     }
-    out.number(4, amounts.gross);
+    out.fill_number(4, amounts.gross);
     negated(b.net_text, net_text);
-    out.decimal(5, net_text);
-    out.number(6, amounts.tax);
-    out.text(7, key);
-    out.decimal(8, b.rate_text.empty() ? std::string_view("0") : b.rate_text);
-    out.text(9, key);
-    out.date(12, date);
-    out.text(13, number_text);
-    out.text(14, b.text);
-    out.date(15, date);
-    out.date(16, date);
-    if (out.bad >= 0) return run.give_up(where() + out.fault(), mervil_write_failed);
+    out.fill_decimal(5, net_text);
+    out.fill_number(6, amounts.tax);
+    out.fill_text(7, key);
+    out.fill_decimal(8, b.rate_text.empty() ? std::string_view("0") : b.rate_text);
+    out.fill_text(9, key);
+    out.fill_date(12, date);
+    out.fill_text(13, number_text);
+    out.fill_text(14, b.text);
+    out.fill_date(15, date);
+    out.fill_date(16, date);
+    if (out.bad >= 0) return run.abandon_run(where() + out.fault(), mervil_write_failed);
 
     long recno = 0;
     const int written = single && found > 0 ? dbf_replace(run.handle) : dbf_append(run.handle, recno);
     if (written != db_ok)
-      return run.give_up("Fehler beim Schreiben der Stapeldatei: " + run.layer_detail(), mervil_write_failed);
+      return run.abandon_run("Fehler beim Schreiben der Stapeldatei: " + run.layer_detail(),
+                             mervil_write_failed);
     ++exported;
     return single ? single_done : go_on;
   };
   // What stops reading the booking file: the same message on either way.
   auto read_failure = [&](int result, long line_number, int error_number) {
     if (result == booking_line_too_long)
-      return run.give_up(
+      return run.abandon_run(
           "Buchungsdatei, Zeile " + std::to_string(line_number) + ": l\x84nger als 253 Zeichen",
           mervil_input_refused);
-    return run.give_up(
+    return run.abandon_run(
         "Buchungsdatei kann nicht gelesen werden: " + errno_detail(request.booking_name, error_number),
         mervil_input_refused);
   };
@@ -707,10 +710,10 @@ int export_bookings(const gsfibu_config& config, const export_request& request) 
       fill_piece(piece, run.bookings, quick, usual, pieces_out);
       if (piece.count > 0) {
         if (dbf_append_records(run.handle, piece.records.data(), piece.count) != db_ok)
-          return run.give_up("Fehler beim Schreiben der Stapeldatei: " + run.layer_detail(),
-                             mervil_write_failed);
+          return run.abandon_run("Fehler beim Schreiben der Stapeldatei: " + run.layer_detail(),
+                                 mervil_write_failed);
         exported += piece.count;
-        progress_show(run.progress, exported);
+        show_booking_progress(run.progress, exported);
       }
       if (piece.ending == record_piece::file_end) break;
       if (piece.ending == record_piece::read_failure)
@@ -758,15 +761,17 @@ int export_bookings(const gsfibu_config& config, const export_request& request) 
   const int handle = run.handle;
   run.handle = -1;
   if (dbf_close(handle) != db_ok) {
-    return run.give_up("Fehler beim Schreiben der Stapeldatei: " + run.layer_detail(), mervil_write_failed);
+    return run.abandon_run("Fehler beim Schreiben der Stapeldatei: " + run.layer_detail(),
+                           mervil_write_failed);
   }
   if (!single) {
     if (::rename(run.batch.temporary.c_str(), host_path(request.batch_name).c_str()) != 0)
-      return run.give_up("Stapeldatei kann nicht angelegt werden: " + errno_detail(request.batch_name, errno),
-                         mervil_write_failed);
+      return run.abandon_run(
+          "Stapeldatei kann nicht angelegt werden: " + errno_detail(request.batch_name, errno),
+          mervil_write_failed);
     run.batch.temporary.clear();
   }
-  progress_final(run.progress);
+  finish_booking_progress(run.progress);
   db_exit();
 
   if (!with_number) return mervil_done;

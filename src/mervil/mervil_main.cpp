@@ -1,13 +1,12 @@
 // The command line of MERVIL: the export of a date range (first form) and
 // the three switches /SINGLE, /DELETE and /ZE.
-#include <sys/stat.h>
-
+#include <array>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "common/file_helpers.h"
-#include "common/host_path.h"
+#include "common/file_identity.h"
 #include "console/console.h"
 #include "mervil/mervil.h"
 
@@ -17,38 +16,9 @@ const char* const usage_text =
     "\nMERVIL erzeugt aus einer VOQ-Buchungsdatei eine DBASE-III-kompatible\n"
     "Stapeldatei f\x81r den Import in GSFIBU.\n\n"
     "Aufruf: MERVIL <Buchungsdatei> <Stapeldatei> <Erstes Datum> <Letztes Datum>\n\n";
-const char* const too_few_text = "\nZuwenig Parameter !\n\n";
+// The usage text and too few names are no failure; "/?" refuses the start.
+const file_arguments_rules command_line{usage_text, 2, mervil_done, mervil_done, mervil_refused_start};
 const char* const configuration_name = "GSFIBU.CNF";
-
-void banner() {
-  textattr(color_on ? 0x1F : 0x70);
-  cputs("MERVIL Vers. 1.0   (C) 1994");
-  textattr(7);
-}
-
-void say(const char* text) {
-  bell(1);
-  cputs(text);
-  line_feed();
-}
-
-// File names are upper-cased as on DOS. Only ASCII letters: the bytes of a
-// host name beyond ASCII are UTF-8, not code page 437, and must stay as they are.
-std::string upper_ascii(const std::string& s) {
-  std::string out = s;
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
-
-// True when both names lead to one file (or to one path not yet there).
-bool same_file(const std::string& a, const std::string& b) {
-  const std::string pa = host_path(a), pb = host_path(b);
-  if (pa == pb) return true;
-  struct stat sa, sb;
-  return ::stat(pa.c_str(), &sa) == 0 && ::stat(pb.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-         sa.st_ino == sb.st_ino;
-}
 
 // GSFIBU.CNF is read first in every way of starting. config_ok, or the
 // exit code after the message.
@@ -58,48 +28,31 @@ int read_configuration(gsfibu_config& config) {
     case config_ok: return config_ok;
     case config_missing:
       // Nothing can be exported without the layout: not a success.
-      say("\nFIBU-Konfigurationsdatei (GSFIBU.CNF) nicht gefunden !\n\n");
+      put_bell_message("\nFIBU-Konfigurationsdatei (GSFIBU.CNF) nicht gefunden !\n\n");
       return mervil_input_refused;
     default: mervil_report(fault); return mervil_input_refused;
   }
 }
 
 int first_form(const std::vector<std::string>& arguments) {
-  banner();
-  if (arguments.empty()) {
-    cputs(usage_text);
-    line_feed();
-    return mervil_done;
-  }
-  if (arguments.size() < 2) {
-    say(too_few_text);
-    return mervil_done;
-  }
-  std::string values[4];
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string argument = upper_ascii(arguments[i]);
-    if (argument == "/?") {
-      line_feed();
-      put_info_message();
-      line_feed();
-      return mervil_refused_start;
-    }
-    if (i < 4) values[i] = argument;
-  }
+  put_program_banner("MERVIL Vers. 1.0   (C) 1994");
+  std::array<std::string, 4> values;
+  int exit_code = mervil_done;
+  if (!read_file_arguments(arguments, command_line, values, exit_code)) return exit_code;
   export_request request;
   request.booking_name = values[0];
   request.batch_name = values[1];
   request.first_date = values[2];
   request.last_date = values[3];
   if (!existfile(request.booking_name)) {
-    say("\nBuchungsdatei nicht gefunden !\n\n");
+    put_bell_message("\nBuchungsdatei nicht gefunden !\n\n");
     return mervil_refused_start;
   }
   gsfibu_config config;
   if (const int code = read_configuration(config); code != config_ok) return code;
   // The batch file is made anew: it must not be made over what the export reads.
-  if (request.batch_name.empty() || same_file(request.batch_name, request.booking_name) ||
-      same_file(request.batch_name, configuration_name)) {
+  if (request.batch_name.empty() || same_host_file(request.batch_name, request.booking_name) ||
+      same_host_file(request.batch_name, configuration_name)) {
     mervil_report("Stapeldatei muss eine andere Datei sein als Buchungsdatei und GSFIBU.CNF");
     return mervil_input_refused;
   }
@@ -116,7 +69,7 @@ int switch_form(const std::vector<std::string>& arguments) {
   const bool enough =
       form == "/DELETE" ? !second.empty() && !third.empty() : !first.empty() && !second.empty();
   if (!enough) {
-    say(too_few_text);
+    put_too_few_arguments();
     return mervil_input_refused;
   }
   gsfibu_config config;
@@ -132,12 +85,6 @@ int switch_form(const std::vector<std::string>& arguments) {
 }
 
 }  // namespace
-
-void mervil_report(const std::string& text, const std::string& after) {
-  bell(1);
-  cputs("\n" + text + " !\n" + (after.empty() ? std::string() : after + "\n") + "\n");
-  line_feed();
-}
 
 int mervil_main(const std::vector<std::string>& arguments) {
   console_init();

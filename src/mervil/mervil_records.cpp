@@ -12,9 +12,7 @@
 
 namespace {
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
-int give_up(const std::string& text, int code) {
+int close_files_and_report(const std::string& text, int code) {
   db_exit();
   mervil_report(text);
   return code;
@@ -26,21 +24,23 @@ int delete_batch_record(const std::string& batch_name, const std::string& number
   std::string digits;
   keep_digits(number, digits);
   if (digits.empty()) {
-    mervil_report("Buchungsnummer " + quoted(number) + " enth\x84lt keine Ziffer");
+    mervil_report("Buchungsnummer " + in_quotes(number) + " enth\x84lt keine Ziffer");
     return mervil_input_refused;
   }
   db_init(20);
-  if (!existfile(batch_name)) return give_up("Stapeldatei nicht gefunden", mervil_not_replaced);
+  if (!existfile(batch_name))
+    return close_files_and_report("Stapeldatei nicht gefunden", mervil_not_replaced);
   int handle = -1;
   if (dbf_open(batch_name, dbf_read_write, handle) != db_ok)
-    return give_up(
+    return close_files_and_report(
         "Stapeldatei kann nicht ge\x94"
         "ffnet werden: " +
             db_error_detail,
         mervil_not_replaced);
   long found = 0;
   if (dbf_find_number(batch_name, 1, digits_value(digits), found) != db_ok)
-    return give_up("Stapeldatei kann nicht gelesen werden: " + db_error_detail, mervil_not_replaced);
+    return close_files_and_report("Stapeldatei kann nicht gelesen werden: " + db_error_detail,
+                                  mervil_not_replaced);
   if (found == 0) {
     // Nothing was changed: the close writes nothing.
     dbf_close(handle);
@@ -48,11 +48,13 @@ int delete_batch_record(const std::string& batch_name, const std::string& number
     return mervil_no_such_record;
   }
   if (dbf_go(handle, found) != db_ok || dbf_delete(handle) != db_ok)
-    return give_up("Datensatz " + std::to_string(found) +
-                       " der Stapeldatei kann nicht als gel\x94scht markiert werden: " + db_error_detail,
-                   mervil_not_replaced);
+    return close_files_and_report(
+        "Datensatz " + std::to_string(found) +
+            " der Stapeldatei kann nicht als gel\x94scht markiert werden: " + db_error_detail,
+        mervil_not_replaced);
   if (dbf_close(handle) != db_ok)
-    return give_up("Fehler beim Schreiben der Stapeldatei: " + db_error_detail, mervil_write_failed);
+    return close_files_and_report("Fehler beim Schreiben der Stapeldatei: " + db_error_detail,
+                                  mervil_write_failed);
   db_exit();
   return mervil_done;
 }
@@ -61,10 +63,11 @@ int append_prepared_record(const gsfibu_config& config, const std::string& singl
                            const std::string& batch_name) {
   db_init(20);
   if (!existfile(batch_name) && dbf_create(batch_name, config.fields) != db_ok)
-    return give_up("Stapeldatei kann nicht angelegt werden: " + db_error_detail, mervil_write_failed);
+    return close_files_and_report("Stapeldatei kann nicht angelegt werden: " + db_error_detail,
+                                  mervil_write_failed);
   int handle = -1;
   if (dbf_open(batch_name, dbf_read_write, handle) != db_ok)
-    return give_up(
+    return close_files_and_report(
         "Stapeldatei kann nicht ge\x94"
         "ffnet werden: " +
             db_error_detail,
@@ -72,28 +75,32 @@ int append_prepared_record(const gsfibu_config& config, const std::string& singl
   batch_plan plan;
   std::string fault;
   if (!make_batch_plan(handle, plan, fault))
-    return give_up("Stapeldatei passt nicht zu GSFIBU.CNF: " + fault, mervil_input_refused);
-  if (!existfile(single_name)) return give_up("Einzelbuchungsdatei nicht gefunden", mervil_input_missing);
+    return close_files_and_report("Stapeldatei passt nicht zu GSFIBU.CNF: " + fault, mervil_input_refused);
+  if (!existfile(single_name))
+    return close_files_and_report("Einzelbuchungsdatei nicht gefunden", mervil_input_missing);
 
   std::array<std::string, single_booking_lines> lines;
   int bad_line = 0, error_number = 0;
   switch (read_single_booking_file(single_name, lines, bad_line, error_number)) {
     case single_ok: break;
     case single_too_few_lines:
-      return give_up("Einzelbuchungsdatei hat nur " + std::to_string(bad_line - 1) + " Zeilen, erwartet 15",
-                     mervil_input_refused);
+      return close_files_and_report(
+          "Einzelbuchungsdatei hat nur " + std::to_string(bad_line - 1) + " Zeilen, erwartet 15",
+          mervil_input_refused);
     case single_line_too_long:
-      return give_up("Einzelbuchungsdatei, Zeile " + std::to_string(bad_line) + ": l\x84nger als 78 Zeichen",
-                     mervil_input_refused);
+      return close_files_and_report(
+          "Einzelbuchungsdatei, Zeile " + std::to_string(bad_line) + ": l\x84nger als 78 Zeichen",
+          mervil_input_refused);
     default:
-      return give_up("Einzelbuchungsdatei kann nicht gelesen werden: " + single_name + ": " +
-                         db_errno_text(error_number),
-                     mervil_input_refused);
+      return close_files_and_report("Einzelbuchungsdatei kann nicht gelesen werden: " + single_name + ": " +
+                                        db_errno_text(error_number),
+                                    mervil_input_refused);
   }
   std::string date;
   if (voq_date_to_dbase(lines[12], date) != 1)
-    return give_up("Einzelbuchungsdatei, Zeile 13: " + quoted(lines[12]) + " ist kein g\x81ltiges Datum",
-                   mervil_input_refused);
+    return close_files_and_report(
+        "Einzelbuchungsdatei, Zeile 13: " + in_quotes(lines[12]) + " ist kein g\x81ltiges Datum",
+        mervil_input_refused);
 
   std::span<char> record;
   dbf_record_span(handle, record);
@@ -131,13 +138,14 @@ int append_prepared_record(const gsfibu_config& config, const std::string& singl
   if (bad >= 0) {
     // Line n fills field n - 1 (line 13 fills the date fields, which always fit).
     const batch_slot& slot = plan[static_cast<std::size_t>(bad - 1)];
-    return give_up("Einzelbuchungsdatei, Zeile " + std::to_string(bad) + ": Wert " + quoted(shown) +
-                       " passt nicht in das " + slot_description(slot),
-                   mervil_write_failed);
+    return close_files_and_report("Einzelbuchungsdatei, Zeile " + std::to_string(bad) + ": Wert " +
+                                      in_quotes(shown) + " passt nicht in das " + slot_description(slot),
+                                  mervil_write_failed);
   }
   long recno = 0;
   if (dbf_append(handle, recno) != db_ok || dbf_close(handle) != db_ok)
-    return give_up("Fehler beim Schreiben der Stapeldatei: " + db_error_detail, mervil_write_failed);
+    return close_files_and_report("Fehler beim Schreiben der Stapeldatei: " + db_error_detail,
+                                  mervil_write_failed);
   db_exit();
   return mervil_done;
 }

@@ -2,19 +2,13 @@
 
 #include <cstdio>
 
-#include "common/string_helpers.h"
+#include "alerts/alerts.h"
 #include "common/atomic_file.h"
 #include "common/config_entries.h"
 #include "common/file_helpers.h"
 #include "common/memory_account.h"
-#include "alerts/alerts.h"
+#include "common/string_helpers.h"
 
-std::vector<std::string> form;
-int formgen_lines = 0;
-std::vector<fvar> fvars;
-int vars = 0;
-std::vector<formgen_var> formgen_vars;
-std::string formgen_config_file = "FORMGEN.CNF";
 const char* const formgen_directory = "FORMULAR\\";
 
 namespace {
@@ -27,10 +21,7 @@ constexpr int memory_error = 211;
 constexpr int catalogue_error = 212;
 constexpr int write_error = 397;
 
-bool form_reserved = false;
-bool vars_reserved = false;
-
-bool reserve(long bytes) {
+bool reserve_with_minimum_free(long bytes) {
   if (memory_free() < min_free_memory || !memory_reserve(bytes)) {
     critical_error(memory_error, -1);
     return false;
@@ -68,41 +59,41 @@ bool catalogue_name(const std::string& entry) {
 }  // namespace
 
 int reserve_memory_for_formgen_file() {
-  if (form_reserved) return 0;
-  if (!reserve(form_bytes)) return -1;
+  if (formgen_file_reserved) return 0;
+  if (!reserve_with_minimum_free(form_bytes)) return -1;
   form.assign(max_form_lines, std::string());
-  form_reserved = true;
+  formgen_file_reserved = true;
   return 0;
 }
 
 void free_memory_for_formgen_file() {
-  if (!form_reserved) return;
+  if (!formgen_file_reserved) return;
   form.clear();
   form.shrink_to_fit();
   formgen_lines = 0;
   memory_release(form_bytes);
-  form_reserved = false;
+  formgen_file_reserved = false;
 }
 
 int reserve_memory_for_formgen_vars() {
-  if (vars_reserved) return 0;
-  if (!reserve(formgen_vars_bytes + fvars_bytes)) return -1;
+  if (formgen_vars_reserved) return 0;
+  if (!reserve_with_minimum_free(formgen_vars_bytes + fvars_bytes)) return -1;
   formgen_vars.assign(max_formgen_vars, formgen_var{});
   fvars.assign(max_fvars, fvar{});
   vars = 0;
-  vars_reserved = true;
+  formgen_vars_reserved = true;
   return 0;
 }
 
 void free_memory_for_formgen_vars() {
-  if (!vars_reserved) return;
+  if (!formgen_vars_reserved) return;
   formgen_vars.clear();
   formgen_vars.shrink_to_fit();
   fvars.clear();
   fvars.shrink_to_fit();
   vars = 0;
   memory_release(formgen_vars_bytes + fvars_bytes);
-  vars_reserved = false;
+  formgen_vars_reserved = false;
 }
 
 int read_formgen_file(const std::string& name) {

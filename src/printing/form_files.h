@@ -40,6 +40,9 @@ extern int vars;
 // whose name is shorter than 2 characters.
 extern std::vector<formgen_var> formgen_vars;
 extern std::string formgen_config_file;  // "FORMGEN.CNF"
+// Whether the form and the variables hold their memory on the account.
+extern bool formgen_file_reserved;
+extern bool formgen_vars_reserved;
 // The forms directory, "FORMULAR\".
 extern const char* const formgen_directory;
 

@@ -4,25 +4,20 @@
 #include "common/memory_account.h"
 #include "common/string_helpers.h"
 
-std::array<std::string, position_store_size> rech_text;
-std::array<std::string, position_store_size> stock_art;
-
 namespace {
 
 constexpr long store_bytes = position_store_size * (80L + 20L);
 constexpr int memory_error = 211;
 
-bool store_reserved = false;
-
 }  // namespace
 
 int reserve_fakt_memory() {
-  if (!store_reserved) {
+  if (!fakt_memory_reserved) {
     if (!memory_reserve(store_bytes)) {
       critical_error(memory_error, -1);
       return -1;
     }
-    store_reserved = true;
+    fakt_memory_reserved = true;
   }
   for (auto& t : rech_text) t.clear();
   for (auto& t : stock_art) t.clear();
@@ -32,9 +27,9 @@ int reserve_fakt_memory() {
 void release_fakt_memory() {
   for (auto& t : rech_text) t.clear();
   for (auto& t : stock_art) t.clear();
-  if (!store_reserved) return;
+  if (!fakt_memory_reserved) return;
   memory_release(store_bytes);
-  store_reserved = false;
+  fakt_memory_reserved = false;
 }
 
 void put_rech_text(int index, const std::string& text) {

@@ -11,6 +11,8 @@ constexpr std::size_t article_number_length = 19;
 
 extern std::array<std::string, position_store_size> rech_text;
 extern std::array<std::string, position_store_size> stock_art;
+// Whether the store holds its memory on the account.
+extern bool fakt_memory_reserved;
 
 // 0, or -1 after error 211 when memory is short. Both empty every text.
 int reserve_fakt_memory();

@@ -6,7 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <vector>
+
+#include "printing/print_page_buffers.h"
 
 constexpr int document_slots = 46;     // size of the document's arrays
 constexpr int printed_positions = 44;  // slots the engine prints
@@ -14,7 +15,6 @@ constexpr int document_text_count = 10;
 constexpr int page_length = 72;
 constexpr int positions_per_page = 20;
 constexpr int output_lines = 3 * page_length;  // 216
-constexpr std::size_t engine_line_length = 134;
 
 // Document types the engine knows.
 enum document_kind : int {
@@ -50,22 +50,6 @@ struct formgen_document {
   int first_position = 0;
   std::array<uint8_t, document_slots> vat_classes{};  // 2 full rate, 1 reduced
 };
-
-// The three line buffers (1 the form as designed, 2 the output form, 3 the
-// footer while the positions are added), sized while reserved.
-extern std::vector<std::string> org_formular;
-extern std::vector<std::string> formular;
-extern std::vector<std::string> tmp_lines;
-
-// Reserves the buffers for pages of `lines` lines (80, 240 and 80 lines for
-// 72). 0, or -1 after error 211 when memory is short.
-int reserve_form_memory(int lines);
-void release_form_memory();
-// Writes a line (cut to 134 characters) into buffer 1, 2 or 3; lines outside
-// the buffer are not written. 0, or -1 for a line outside.
-int put_formgen_line(const std::string& text, int line, int buffer);
-// A copy of the line; empty for a line outside the buffer.
-std::string get_formgen_line(int line, int buffer);
 
 // Prints the document with the form in memory (form, formgen_lines) into
 // doc.output_file. Returns the net total of the document (negated for a

@@ -2,10 +2,10 @@
 // two rates, total, payment terms, texts, and the margin and font codes.
 #include <cmath>
 
+#include "alerts/alerts.h"
 #include "common/number_format.h"
 #include "common/string_helpers.h"
 #include "printing/print_engine_internal.h"
-#include "alerts/alerts.h"
 #include "texts/messages.h"
 
 namespace {
@@ -84,8 +84,6 @@ void insert_codes(print_job& job) {
 }
 
 }  // namespace
-
-std::string money_text(double value) { return number_text(value, 1, -2); }
 
 int compute_sums(print_job& job) {
   const formgen_document& doc = *job.doc;

@@ -1,23 +1,20 @@
-// The engine's call, its line buffers and the preparation of the form: the
-// variable table, the markers and the address fields.
+// The engine's call and the preparation of the form: the variable table,
+// the markers and the address fields.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
-#include "common/string_helpers.h"
+#include "alerts/alerts.h"
 #include "common/config_entries.h"
 #include "common/file_helpers.h"
 #include "common/memory_account.h"
 #include "common/number_format.h"
+#include "common/string_helpers.h"
+#include "dialogs/address_mask.h"
 #include "printing/form_files.h"
 #include "printing/print_engine_internal.h"
-#include "alerts/alerts.h"
+#include "printing/print_page_buffers.h"
 #include "texts/messages.h"
-#include "dialogs/address_mask.h"
-
-std::vector<std::string> org_formular;
-std::vector<std::string> formular;
-std::vector<std::string> tmp_lines;
 
 namespace {
 
@@ -27,20 +24,8 @@ constexpr int unclosed_marker_error = 285;
 constexpr int post_box_message = 498;
 constexpr std::size_t catalogue_name_length = 20;
 constexpr std::size_t catalogue_text_length = 79;
-constexpr long line_bytes = static_cast<long>(engine_line_length) + 1;
 constexpr long code_bytes = printer_code_count * static_cast<long>(printer_code_size);
 constexpr long condition_bytes = pay_condition_count * 88L;
-
-long form_memory_held = 0;
-
-std::vector<std::string>* buffer_of(int buffer) {
-  switch (buffer) {
-    case 1: return &org_formular;
-    case 2: return &formular;
-    case 3: return &tmp_lines;
-    default: return nullptr;
-  }
-}
 
 bool starts_without_case(const std::string& text, const char* prefix) {
   for (std::size_t i = 0; prefix[i]; ++i) {
@@ -148,81 +133,6 @@ void fill_address_fields(print_job& job) {
 }
 
 }  // namespace
-
-int reserve_form_memory(int lines) {
-  release_form_memory();
-  const int per_page = lines + 8;
-  const long bytes = line_bytes * per_page * 5L;
-  if (lines < 1 || !memory_reserve(bytes)) {
-    critical_error(memory_error, -1);
-    return -1;
-  }
-  form_memory_held = bytes;
-  org_formular.assign(static_cast<std::size_t>(per_page), std::string());
-  formular.assign(static_cast<std::size_t>(per_page) * 3, std::string());
-  tmp_lines.assign(static_cast<std::size_t>(per_page), std::string());
-  return 0;
-}
-
-void release_form_memory() {
-  for (auto* b : {&org_formular, &formular, &tmp_lines}) {
-    b->clear();
-    b->shrink_to_fit();
-  }
-  memory_release(form_memory_held);
-  form_memory_held = 0;
-}
-
-int put_formgen_line(const std::string& text, int line, int buffer) {
-  std::vector<std::string>* b = buffer_of(buffer);
-  if (b == nullptr || line < 0 || static_cast<std::size_t>(line) >= b->size()) return -1;
-  (*b)[static_cast<std::size_t>(line)] = cut_to_length(text, engine_line_length);
-  return 0;
-}
-
-std::string get_formgen_line(int line, int buffer) {
-  const std::vector<std::string>* b = buffer_of(buffer);
-  if (b == nullptr || line < 0 || static_cast<std::size_t>(line) >= b->size()) return std::string();
-  return (*b)[static_cast<std::size_t>(line)];
-}
-
-bool has_entry(const print_job& job, int index) {
-  return index >= 0 && static_cast<std::size_t>(index) < job.table.size() &&
-         job.table[static_cast<std::size_t>(index)].y >= 0;
-}
-
-const catalogue_entry& entry_of(const print_job& job, int index) {
-  static const catalogue_entry none;
-  return has_entry(job, index) ? job.table[static_cast<std::size_t>(index)] : none;
-}
-
-std::string blanks(const print_job& job) { return std::string(static_cast<std::size_t>(job.width), ' '); }
-
-void write_at(print_job& job, int line, int column, const std::string& value) {
-  if (column < 0) return;
-  std::string text = get_formgen_line(line, 2);
-  if (text.empty()) text = blanks(job);
-  if (text.size() < static_cast<std::size_t>(column))
-    text.append(static_cast<std::size_t>(column) - text.size(), ' ');
-  const std::size_t at = static_cast<std::size_t>(column);
-  text.replace(at, std::min(value.size(), text.size() - at), value);
-  put_formgen_line(text, line, 2);
-}
-
-void insert_at(int line, int column, const std::string& value) {
-  if (column < 0) return;
-  std::string text = get_formgen_line(line, 2);
-  if (text.size() < static_cast<std::size_t>(column))
-    text.append(static_cast<std::size_t>(column) - text.size(), ' ');
-  text.insert(static_cast<std::size_t>(column), value);
-  put_formgen_line(text, line, 2);
-}
-
-void blank_line(int line) {
-  std::string text = get_formgen_line(line, 2);
-  if (text.empty()) return;
-  put_formgen_line(std::string(text.size(), ' '), line, 2);
-}
 
 int read_variable_table(print_job& job) {
   job.table.clear();

@@ -85,6 +85,8 @@ struct print_job {
   int carry_label_column = 0;
 };
 
+// The helpers below live in print_output_lines.cpp, under every step.
+
 // Whether the form holds the entry's marker.
 bool has_entry(const print_job& job, int index);
 const catalogue_entry& entry_of(const print_job& job, int index);
@@ -100,7 +102,7 @@ std::string blanks(const print_job& job);
 // The money form (two decimals, thousands points, right-aligned in 11).
 std::string money_text(double value);
 
-// Steps of one print, in their order.
+// Steps of one print, in their order; only print_formgen_document calls them.
 int read_variable_table(print_job& job);
 int prepare_form(print_job& job);
 int compute_sums(print_job& job);

@@ -1,12 +1,13 @@
 // The position table of the engine: one line per position below the
 // template line, page breaks with carried amounts after every 20 positions,
 // the footer pushed down, and the print file.
+#include "alerts/alerts.h"
 #include "common/atomic_file.h"
 #include "common/number_format.h"
 #include "common/string_helpers.h"
 #include "printing/position_texts.h"
 #include "printing/print_engine_internal.h"
-#include "alerts/alerts.h"
+#include "printing/print_page_buffers.h"
 #include "texts/messages.h"
 
 namespace {

@@ -2,14 +2,11 @@
 
 #include <climits>
 
+#include "alerts/alerts.h"
 #include "common/config_entries.h"
 #include "common/file_helpers.h"
 #include "common/string_helpers.h"
 #include "settings/settings.h"
-#include "alerts/alerts.h"
-
-printer_description printer_definition;
-int convert_chars = 0;
 
 namespace {
 
@@ -18,7 +15,7 @@ constexpr std::size_t max_version = 4;
 constexpr std::size_t max_description = 79;
 constexpr int missing_error = 29;
 
-bool contains(const std::string& text, const char* what) { return text.find(what) != std::string::npos; }
+bool mentions(const std::string& text, const char* what) { return text.find(what) != std::string::npos; }
 
 // The items of a text split at `separator` the way strtok splits: runs of
 // separators count as one, and empty items do not exist.
@@ -42,7 +39,7 @@ std::string second_item(const std::string& text, char separator) {
 }
 
 // The C library's atoi: blanks, a sign, digits; 0 when there are none.
-int decimal_value(const std::string& text) {
+int leading_integer(const std::string& text) {
   std::size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
   bool negative = false;
@@ -54,12 +51,12 @@ int decimal_value(const std::string& text) {
   return static_cast<int>(negative ? -value : value);
 }
 
-int font_value(const std::string& entry) { return decimal_value(second_item(entry, ':')); }
+int font_value(const std::string& entry) { return leading_integer(second_item(entry, ':')); }
 
 // Reads entries until one contains `what`; false at the end of the file.
 bool read_until(FILE* f, std::string& entry, const char* what) {
   while (read_config_file_entry(f, entry) == 1)
-    if (contains(entry, what)) return true;
+    if (mentions(entry, what)) return true;
   return false;
 }
 
@@ -72,19 +69,19 @@ int read_printer_definition(FILE* f, std::string& entry, int keep) {
   printer_definition.models.assign(max_printer_models, std::string());
 
   for (;;) {
-    if (contains(entry, "Name:")) {
+    if (mentions(entry, "Name:")) {
       printer_definition.name = cut_to_length(second_item(entry, ':'), max_name);
-    } else if (contains(entry, "Version:")) {
+    } else if (mentions(entry, "Version:")) {
       printer_definition.version = cut_to_length(second_item(entry, ':'), max_version);
-    } else if (contains(entry, "Druckermodelle:")) {
+    } else if (mentions(entry, "Druckermodelle:")) {
       const std::string list = entry.substr(entry.find(':') + 1);
       const auto items = split_items(list, ',');
       for (std::size_t i = 0; i < items.size() && i < printer_definition.models.size(); ++i)
         printer_definition.models[i] = cut_to_length(items[i], printer_model_size - 1);
-    } else if (contains(entry, "Font:")) {
+    } else if (mentions(entry, "Font:")) {
       convert_chars = font_value(entry);
       printer_definition.conversion = convert_chars;
-    } else if (contains(entry, "&")) {
+    } else if (mentions(entry, "&")) {
       break;
     }
     if (read_config_file_entry(f, entry) != 1) break;
@@ -122,11 +119,11 @@ int read_printer_codes(printer_code_table& codes) {
   std::size_t n = 0;
   // Code lines beyond the table's 31 are not read.
   while (n < codes.size() && read_config_file_entry(f, entry) == 1) {
-    if (contains(entry, "Name:")) get_printer_font(f, entry);
+    if (mentions(entry, "Name:")) get_printer_font(f, entry);
     if (entry.size() < 2) break;
     std::string& code = codes[n++];
     for (const std::string& item : split_items(entry, ' ')) {
-      const auto byte = static_cast<unsigned char>(decimal_value(item) & 0xFF);
+      const auto byte = static_cast<unsigned char>(leading_integer(item) & 0xFF);
       // A 0 byte ends the code, and a code holds at most 119 bytes.
       if (byte == 0 || code.size() >= printer_code_size - 1) break;
       code += static_cast<char>(byte);
@@ -140,7 +137,7 @@ bool printer_font_description(const std::string& line, std::string& description)
   description.clear();
   std::string text = line;
   kill_control_chars(text);
-  if (!contains(text, "FONT")) return false;
+  if (!mentions(text, "FONT")) return false;
   const auto items = split_items(text, ';');
   if (items.size() < 2) return false;
   description = cut_to_length(items[1], max_description);

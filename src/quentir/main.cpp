@@ -15,7 +15,7 @@ struct Look {
   int title, text, frame, keys;
 };
 
-void draw(const HelpText& help, int number, int top, const Look& look) {
+void draw_help_page(const HelpText& help, int number, int top, const Look& look) {
   clear_screen_cells(' ', static_cast<uint8_t>(look.text));
   display_n_chr_attr(1, 1, xmax, ' ', look.title);
   std::string heading = " Hilfe " + std::to_string(number);
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
   const int max_top = std::max(0, static_cast<int>(help.lines.size()) - rows);
   int top = 0;
   for (;;) {
-    draw(help, number, top, look);
+    draw_help_page(help, number, top, look);
     if (!wait_input(-1)) continue;
     const int wheel = mouse_wheel_steps();
     if (wheel) top = std::clamp(top + 3 * wheel, 0, max_top);

@@ -4,12 +4,12 @@
 
 #include "common/config_entries.h"
 #include "common/file_helpers.h"
-#include "settings/settings.h"
 #include "platform/platform.h"
+#include "screen/screen_hooks.h"
 #include "screen/text_screen.h"
 #include "screen/window_stack.h"
-#include "screen/screen_hooks.h"
 #include "settings/diagnostics.h"
+#include "settings/settings.h"
 #include "texts/messages.h"
 
 
@@ -17,7 +17,7 @@ namespace {
 
 bool key_file_at_end = false;
 
-int marker_attr() { return color_on ? 0x74 : 0x70; }
+int recording_marker_attr() { return color_on ? 0x74 : 0x70; }
 
 std::string key_name(int key) {
   if (screen_hooks.describe_key) return screen_hooks.describe_key(key);
@@ -128,7 +128,7 @@ int open_key_file(int mode) {
     }
   }
   if (keyfile && (key_record || key_play))
-    put_string_to_video_buffer(get_message(378).substr(0, 5), marker_attr(), 74, 0, color_card, 6);
+    put_string_to_video_buffer(get_message(378).substr(0, 5), recording_marker_attr(), 74, 0, color_card, 6);
   return 0;
 }
 
@@ -138,7 +138,7 @@ void close_key_file() {
     keyfile = nullptr;
   }
   const int saved_x = wherex(), saved_y = wherey();
-  put_string_to_video_buffer("     ", marker_attr(), 74, 0, color_card, 6);
+  put_string_to_video_buffer("     ", recording_marker_attr(), 74, 0, color_card, 6);
   gotoxy(saved_x, saved_y);
 }
 

@@ -1,10 +1,10 @@
 #include "screen/mouse.h"
 
-#include "settings/settings.h"
 #include "platform/platform.h"
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
 #include "screen/window_stack.h"
+#include "settings/settings.h"
 
 
 namespace {

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "common/memory_account.h"
+#include "screen/message_text.h"
 #include "screen/screen_hooks.h"
 #include "screen/text_screen.h"
 #include "screen/window_error.h"
 #include "settings/diagnostics.h"
 #include "settings/settings.h"
-#include "screen/message_text.h"
 #include "texts/messages.h"
 
 
@@ -29,7 +29,7 @@ bool valid_rectangle(int x1, int y1, int x2, int y2) {
   return x1 >= 0 && x2 <= 80 && y1 >= 0 && y2 <= 25 && x2 > x1 && y2 > y1;
 }
 
-inline void put(int column, int line, uint8_t ch, int attr) {
+inline void put_frame_cell(int column, int line, uint8_t ch, int attr) {
   if (column < 0 || column >= xmax || line < 0 || line >= ymax) return;
   screen_cells[line * xmax + column] = Cell{ch, static_cast<uint8_t>(attr)};
 }
@@ -43,7 +43,7 @@ void blank_run(int x1, int x2, int line, int attr) {
   put_string_to_video_buffer(std::string(n, ' '), attr, x1, line, color_card, n + 1);
 }
 
-void fill(int x1, int y1, int x2, int y2, int attr) {
+void fill_rectangle(int x1, int y1, int x2, int y2, int attr) {
   for (int l = y1; l <= y2; ++l) blank_run(x1, x2, l, attr);
 }
 
@@ -53,19 +53,19 @@ void effect_pause(int ms) {
 }
 
 // A frame of the current frame characters, corners at x1/x2 and y1/y2 (inclusive).
-void draw_frame(int x1, int y1, int x2, int y2, int attr) {
+void draw_window_frame(int x1, int y1, int x2, int y2, int attr) {
   for (int c = x1 + 1; c < x2; ++c) {
-    put(c, y1, ws, attr);
-    put(c, y2, ws, attr);
+    put_frame_cell(c, y1, ws, attr);
+    put_frame_cell(c, y2, ws, attr);
   }
   for (int l = y1 + 1; l < y2; ++l) {
-    put(x1, l, ss, attr);
-    put(x2, l, ss, attr);
+    put_frame_cell(x1, l, ss, attr);
+    put_frame_cell(x2, l, ss, attr);
   }
-  put(x1, y1, elo, attr);
-  put(x2, y1, ero, attr);
-  put(x1, y2, elu, attr);
-  put(x2, y2, eru, attr);
+  put_frame_cell(x1, y1, elo, attr);
+  put_frame_cell(x2, y1, ero, attr);
+  put_frame_cell(x1, y2, elu, attr);
+  put_frame_cell(x2, y2, eru, attr);
 }
 
 // Blanks the cells such a frame covers, leaving the inside alone.
@@ -141,18 +141,18 @@ int window2(int x1, int y1, int x2, int y2, int explode, int keep_cursor, int at
   if (explode) return ex_window(x1, y1, x2, y2, attr);
   const int right = x2 - 1;
   if (attr == 2) {
-    fill(x1, y1, right, y2, attr);
+    fill_rectangle(x1, y1, right, y2, attr);
   } else {
     blank_frame(x1, y1, right, y2, attr);
   }
-  draw_frame(x1, y1, right, y2, attr);
+  draw_window_frame(x1, y1, right, y2, attr);
   return 0;
 }
 
 int window3(int x1, int y1, int x2, int y2, int attr, int style) {
   cursoff();
-  if (style != 0 && style != 10) fill(x1, y1, x2, y2, attr);
-  draw_frame(x1, y1, x2, y2, attr);
+  if (style != 0 && style != 10) fill_rectangle(x1, y1, x2, y2, attr);
+  draw_window_frame(x1, y1, x2, y2, attr);
   if (style >= 10) make_schatten(y1 + 1, x1 + 1, x2 - x1 + 1, y2 - y1 + 1, 2, 0, 8);
   return 0;
 }
@@ -184,18 +184,18 @@ int explode_window(int x1, int y1, int x2, int y2, int attr, int type, int style
   const int cy = y1 + (y2 - y1) / 2 - 1;
   if (type == 1) {
     for (int l = cx, r = cx + 2; l >= x1 && r <= x2; l -= 2, r += 2) {
-      fill(l, y1, r, y2, attr);
+      fill_rectangle(l, y1, r, y2, attr);
       effect_pause(ex_window_delay / 4);
     }
   } else if (type == 2) {
     for (int t = cy, b = cy + 2; t >= y1 && b <= y2; --t, ++b) {
-      fill(x1, t, x2, b, attr);
+      fill_rectangle(x1, t, x2, b, attr);
       effect_pause(ex_window_delay);
     }
   } else if (type == 3) {
     ex_window(x1, y1, x2, y2, attr);
   }
-  fill(x1, y1, x2, y2, attr);
+  fill_rectangle(x1, y1, x2, y2, attr);
   window3(x1, y1, x2, y2, attr, style);
   return 0;
 }
@@ -270,7 +270,7 @@ int delete_window(int x1, int y1, int x2, int y2, int whole, int keep_cursor, in
 
 int clear_window(int x1, int y1, int x2, int y2, int keep_cursor, int attr) {
   if (!keep_cursor) cursoff();
-  fill(x1 + 1, y1 + 1, x2 - 2, y2 - 1, frame_attr_of(attr));
+  fill_rectangle(x1 + 1, y1 + 1, x2 - 2, y2 - 1, frame_attr_of(attr));
   return 0;
 }
 
@@ -285,7 +285,7 @@ int invert_window(int x1, int y1, int x2, int y2, int attr) {
 }
 
 int invert_window3(int x1, int y1, int x2, int y2, int attr) {
-  fill(x1, y1, x2 - 1, y2, attr);
+  fill_rectangle(x1, y1, x2 - 1, y2, attr);
   return 0;
 }
 
@@ -319,7 +319,7 @@ void show_bottom_line() {
   if (bottom_first_time) {
     bottom_first_time = 0;
     const int line = 23;  // built one line up: the last cell of the screen must not scroll
-    fill(0, line, 79, line, 0x70);
+    fill_rectangle(0, line, 79, line, 0x70);
     put_message(0, line, 120, 0x70);
     const std::string right = get_message(121);
     const int start = std::max(0, 80 - static_cast<int>(right.size()));
@@ -334,7 +334,7 @@ void show_bottom_line() {
 void base_line_message(int number) {
   const int saved_x = wherex(), saved_y = wherey();
   const int attr = color_on ? 0xC7 : 0xF0;
-  fill(0, 24, 79, 24, attr);
+  fill_rectangle(0, 24, 79, 24, attr);
   put_string_to_video_buffer(get_message(number).substr(0, 99), attr, 0, 24, color_card, 100);
   gotoxy(saved_x, saved_y);
 }

@@ -26,7 +26,7 @@ std::vector<long> numbers_of(const std::string& line) {
   return out;
 }
 
-std::string two_digits(int v) {
+std::string two_digit_text(int v) {
   char buf[8];
   std::snprintf(buf, sizeof buf, "%02d", v % 100);
   return buf;
@@ -62,10 +62,10 @@ int get_listgen_defaults(const std::string& line) {
 
 void set_actual_date() {
   const std::tm t = local_time();
-  actual_date = two_digits(t.tm_mday) + "." + two_digits(t.tm_mon + 1) + "." + two_digits(t.tm_year % 100);
+  actual_date = two_digit_text(t.tm_mday) + "." + two_digit_text(t.tm_mon + 1) + "." + two_digit_text(t.tm_year % 100);
 }
 
 void set_actual_time() {
   const std::tm t = local_time();
-  actual_time = two_digits(t.tm_hour) + ":" + two_digits(t.tm_min) + ":" + two_digits(t.tm_sec);
+  actual_time = two_digit_text(t.tm_hour) + ":" + two_digit_text(t.tm_min) + ":" + two_digit_text(t.tm_sec);
 }

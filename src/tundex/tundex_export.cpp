@@ -24,12 +24,12 @@ const char* const out_of_memory_text = "Nicht genug Speicher, um die Option ausz
 // cannot read a number that changes more often than a few times a second,
 // so it is written at most every 100 ms, and its final value always.
 // Without a terminal only the final state of the line is written.
-struct progress_line {
+struct record_progress {
   long count = 0;
   progress_counter counter;
 };
 
-void progress_start(progress_line& p, long count) {
+void start_record_progress(record_progress& p, long count) {
   p.count = count;
   if (!console_is_terminal()) return;
   gotoxy(1, 4);
@@ -38,10 +38,10 @@ void progress_start(progress_line& p, long count) {
   cprintf("%ld", count);
 }
 
-void progress_show(progress_line& p, long number) { p.counter.show(number); }
+void show_record_progress(record_progress& p, long number) { p.counter.show(number); }
 
 // The line as it stands at the end (or where the export stopped).
-void progress_final(progress_line& p, long number) {
+void finish_record_progress(record_progress& p, long number) {
   if (console_is_terminal()) {
     if (number > 0) p.counter.show_now(number);
     return;
@@ -53,12 +53,6 @@ void progress_final(progress_line& p, long number) {
   }
   gotoxy(1, 4);
   cputs(line);
-}
-
-void report(const std::string& text) {
-  bell(1);
-  cputs(text);
-  line_feed();
 }
 
 // The output files this run created, removed again when it fails, so that
@@ -78,17 +72,17 @@ std::string remove_output(const std::string& name) {
 }
 
 // Closes what is open, removes what was made, reports; returns `exit_code`.
-int give_up(outputs& out, const std::string& headline, int exit_code) {
+int remove_outputs_and_report(outputs& out, const std::string& headline, int exit_code) {
   db_exit();
   std::string text = "\n" + headline + " !\n";
   if (out.dbase_created) text += remove_output(out.dbase_name);
   if (out.index_created) text += remove_output(out.index_name);
-  report(text + "\n");
+  put_bell_message(text + "\n");
   return exit_code;
 }
 
-int write_failure(outputs& out, const std::string& headline) {
-  return give_up(out, headline, tundex_write_failed);
+int report_write_failure(outputs& out, const std::string& headline) {
+  return remove_outputs_and_report(out, headline, tundex_write_failed);
 }
 
 std::string number_field_text(const dbf_field& f) {
@@ -175,11 +169,11 @@ int export_database(const voq_mask& mask, const std::string& database_name, cons
     case database_ok: break;
     case database_no_memory: alertbox(out_of_memory_text, 1, 18, 1, 1); return tundex_no_memory;
     case database_too_short:
-      report("\nVOQ/VOQKASSE-Datendatei ist k\x81rzer, als ihre Satzanzahl angibt !\n\n");
+      put_bell_message("\nVOQ/VOQKASSE-Datendatei ist k\x81rzer, als ihre Satzanzahl angibt !\n\n");
       return tundex_bad_input;
     default:
-      report("\nVOQ/VOQKASSE-Datendatei kann nicht gelesen werden (" + db_errno_text(error_number) +
-             ") !\n\n");
+      put_bell_message("\nVOQ/VOQKASSE-Datendatei kann nicht gelesen werden (" + db_errno_text(error_number) +
+                       ") !\n\n");
       return tundex_bad_input;
   }
   const long count = database.record_count;
@@ -191,19 +185,19 @@ int export_database(const voq_mask& mask, const std::string& database_name, cons
   if (dbf_create(dbase_name, dbase_fields) != db_ok) {
     close_database_file(database);
     if (db_status == db_err_field_list)
-      return write_failure(out, "Feldliste f\x81r DBASE III nicht zul\x84ssig: " + db_error_detail);
+      return report_write_failure(out, "Feldliste f\x81r DBASE III nicht zul\x84ssig: " + db_error_detail);
     // A create that failed while writing may have left a file behind.
     out.dbase_created = db_status != db_err_create;
-    return write_failure(out, "DBASE-Datei kann nicht angelegt werden: " + db_error_detail);
+    return report_write_failure(out, "DBASE-Datei kann nicht angelegt werden: " + db_error_detail);
   }
   out.dbase_created = true;
   int dbf = -1, ndx = -1;
   if (dbf_open(dbase_name, dbf_read_write, dbf) != db_ok) {
     close_database_file(database);
-    return write_failure(out,
-                         "DBASE-Datei kann nicht ge\x94"
-                         "ffnet werden: " +
-                             db_error_detail);
+    return report_write_failure(out,
+                                "DBASE-Datei kann nicht ge\x94"
+                                "ffnet werden: " +
+                                    db_error_detail);
   }
   const bool with_index = !index_name.empty();
   index_key key;
@@ -212,8 +206,9 @@ int export_database(const voq_mask& mask, const std::string& database_name, cons
     if (ndx_create(index_name, key.expression, key.type, key.length, ndx) != db_ok) {
       close_database_file(database);
       out.index_created = db_status == db_err_write;
-      if (db_status == db_err_key) return write_failure(out, "Index nicht m\x94glich: " + db_error_detail);
-      return write_failure(out, "DBASE-Indexdatei kann nicht angelegt werden: " + db_error_detail);
+      if (db_status == db_err_key)
+        return report_write_failure(out, "Index nicht m\x94glich: " + db_error_detail);
+      return report_write_failure(out, "DBASE-Indexdatei kann nicht angelegt werden: " + db_error_detail);
     }
     out.index_created = true;
   }
@@ -237,23 +232,24 @@ int export_database(const voq_mask& mask, const std::string& database_name, cons
     dbf_field_offset(dbf, static_cast<int>(j), offset);
     const auto length = static_cast<std::size_t>(info.length);
     if (offset + length > record_out.size())
-      return write_failure(out, "DBASE-Datensatz passt nicht zur Feldliste");
+      return report_write_failure(out, "DBASE-Datensatz passt nicht zur Feldliste");
     plan.push_back({fields[j].offset, fields[j].length, offset, length, info.type, info.decimals});
   }
 
-  progress_line progress;
-  progress_start(progress, count);
+  record_progress progress;
+  start_record_progress(progress, count);
   std::string date;
   for (long k = 0; k < count; ++k) {
-    if ((k & 0xFF) == 0) progress_show(progress, k + 1);
+    if ((k & 0xFF) == 0) show_record_progress(progress, k + 1);
     std::string_view record;
     if (read_database_record(database, k, record, error_number) != database_ok) {
-      progress_final(progress, k + 1);
+      finish_record_progress(progress, k + 1);
       close_database_file(database);
-      return give_up(out,
-                     "Fehler beim Lesen der VOQ/VOQKASSE-Datendatei (" +
-                         (error_number ? db_errno_text(error_number) : std::string("Datei zu kurz")) + ")",
-                     tundex_bad_input);
+      return remove_outputs_and_report(
+          out,
+          "Fehler beim Lesen der VOQ/VOQKASSE-Datendatei (" +
+              (error_number ? db_errno_text(error_number) : std::string("Datei zu kurz")) + ")",
+          tundex_bad_input);
     }
     // Deleted records lack the end mark; they are passed over, but counted.
     if (!record_is_valid(record)) continue;
@@ -291,16 +287,16 @@ int export_database(const voq_mask& mask, const std::string& database_name, cons
         const std::string headline = "Datensatz Nr. " + std::to_string(k + 1) + ": Wert \"" +
                                      std::string(value) + "\" passt nicht in das DBASE-Feld " + f.dbase.name +
                                      " (" + number_field_text(f.dbase) + ")";
-        progress_final(progress, k + 1);
+        finish_record_progress(progress, k + 1);
         close_database_file(database);
-        return write_failure(out, headline);
+        return report_write_failure(out, headline);
       }
     }
     long recno = 0;
     if (dbf_append(dbf, recno) != db_ok) {
-      progress_final(progress, k + 1);
+      finish_record_progress(progress, k + 1);
       close_database_file(database);
-      return write_failure(out, "Fehler beim Schreiben: " + db_error_detail);
+      return report_write_failure(out, "Fehler beim Schreiben: " + db_error_detail);
     }
     if (with_index) {
       int result = db_ok;
@@ -319,18 +315,18 @@ int export_database(const voq_mask& mask, const std::string& database_name, cons
         result = ndx_add_key_text(ndx, raw, recno);
       }
       if (result != db_ok) {
-        progress_final(progress, k + 1);
+        finish_record_progress(progress, k + 1);
         close_database_file(database);
-        return write_failure(out, "Index nicht m\x94glich: " + db_error_detail);
+        return report_write_failure(out, "Index nicht m\x94glich: " + db_error_detail);
       }
     }
   }
-  progress_final(progress, count);
+  finish_record_progress(progress, count);
   close_database_file(database);
 
-  if (dbf_close(dbf) != db_ok) return write_failure(out, "Fehler beim Schreiben: " + db_error_detail);
+  if (dbf_close(dbf) != db_ok) return report_write_failure(out, "Fehler beim Schreiben: " + db_error_detail);
   if (with_index && ndx_close(ndx) != db_ok)
-    return write_failure(out, "Fehler beim Schreiben: " + db_error_detail);
+    return report_write_failure(out, "Fehler beim Schreiben: " + db_error_detail);
   db_exit();
   return tundex_done;
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 
+#include "common/ascii_text.h"
 #include "common/host_path.h"
 #include "common/string_helpers.h"
 #include "voqdata/voq_values.h"
@@ -22,8 +23,6 @@ constexpr char dos_end_of_file = 0x1A;
 const double exact_powers[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 // A plain number token from `p` up to the "@" that must end it; `p` moves behind the "@".
 bool plain_token(const char*& p, const char* end, plain_number& n) {
   const char* q = p;
@@ -31,12 +30,12 @@ bool plain_token(const char*& p, const char* end, plain_number& n) {
   if (q < end && (*q == '+' || *q == '-')) n.negative = *q++ == '-';
   uint64_t mantissa = 0;
   const char* const whole = q;
-  while (q < end && is_digit(*q)) mantissa = mantissa * 10 + static_cast<uint64_t>(*q++ - '0');
+  while (q < end && is_decimal_digit(*q)) mantissa = mantissa * 10 + static_cast<uint64_t>(*q++ - '0');
   n.whole = std::string_view(whole, static_cast<std::size_t>(q - whole));
   const char* fraction = q;
   if (q < end && *q == '.') {
     fraction = ++q;
-    while (q < end && is_digit(*q)) mantissa = mantissa * 10 + static_cast<uint64_t>(*q++ - '0');
+    while (q < end && is_decimal_digit(*q)) mantissa = mantissa * 10 + static_cast<uint64_t>(*q++ - '0');
   }
   n.fraction = std::string_view(fraction, static_cast<std::size_t>(q - fraction));
   const std::size_t digits = n.whole.size() + n.fraction.size();
@@ -212,14 +211,14 @@ bool parse_usual_booking_line(std::string_view line, usual_booking& b) {
   char* const number_digits = b.digits;
   std::size_t digits = 0;
   for (; p < end && *p != '@'; ++p)
-    if (is_digit(*p)) number_digits[digits++] = *p;
+    if (is_decimal_digit(*p)) number_digits[digits++] = *p;
   b.number_size = digits;
   if (p == end) return false;
   ++p;
   // Token 2: digits only, few enough for a long.
   const char* const offset = p;
   long n = 0;
-  while (p < end && is_digit(*p) && p - offset < 10) n = n * 10 + (*p++ - '0');
+  while (p < end && is_decimal_digit(*p) && p - offset < 10) n = n * 10 + (*p++ - '0');
   if (p == offset || p - offset > 9 || p == end || *p != '@') return false;
   b.account_offset = n;
   ++p;

@@ -4,12 +4,13 @@
 #include <climits>
 #include <cstdlib>
 
+#include "common/ascii_text.h"
+
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
-int two_digits(std::string_view s, std::size_t at) { return (s[at] - '0') * 10 + (s[at + 1] - '0'); }
+int two_digit_value(std::string_view s, std::size_t at) { return (s[at] - '0') * 10 + (s[at + 1] - '0'); }
 
 bool leap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
@@ -21,18 +22,18 @@ std::string_view voq_decimal_text(std::string_view value) {
   const std::size_t start = i;
   if (i < value.size() && (value[i] == '+' || value[i] == '-')) ++i;
   std::size_t digits = 0;
-  while (i < value.size() && is_digit(value[i])) ++i, ++digits;
+  while (i < value.size() && is_decimal_digit(value[i])) ++i, ++digits;
   if (i < value.size() && value[i] == '.') {
     ++i;
-    while (i < value.size() && is_digit(value[i])) ++i, ++digits;
+    while (i < value.size() && is_decimal_digit(value[i])) ++i, ++digits;
   }
   if (digits == 0) return {};
   // An exponent counts only when a digit follows it, as the C library reads it.
   if (i < value.size() && (value[i] == 'e' || value[i] == 'E')) {
     std::size_t j = i + 1;
     if (j < value.size() && (value[j] == '+' || value[j] == '-')) ++j;
-    if (j < value.size() && is_digit(value[j])) {
-      while (j < value.size() && is_digit(value[j])) ++j;
+    if (j < value.size() && is_decimal_digit(value[j])) {
+      while (j < value.size() && is_decimal_digit(value[j])) ++j;
       i = j;
     }
   }
@@ -62,7 +63,7 @@ long voq_whole_number(std::string_view value) {
   bool negative = false;
   if (i < value.size() && (value[i] == '+' || value[i] == '-')) negative = value[i++] == '-';
   long n = 0;
-  for (; i < value.size() && is_digit(value[i]); ++i) {
+  for (; i < value.size() && is_decimal_digit(value[i]); ++i) {
     const int d = value[i] - '0';
     if (n > (LONG_MAX - d) / 10) return negative ? LONG_MIN : LONG_MAX;
     n = n * 10 + d;
@@ -72,18 +73,19 @@ long voq_whole_number(std::string_view value) {
 
 int voq_date_to_dbase(std::string_view value, std::string& yyyymmdd) {
   yyyymmdd.clear();
-  const bool shaped = value.size() >= 8 && is_digit(value[0]) && is_digit(value[1]) && is_digit(value[3]) &&
-                      is_digit(value[4]) && is_digit(value[6]) && is_digit(value[7]);
+  const bool shaped = value.size() >= 8 && is_decimal_digit(value[0]) && is_decimal_digit(value[1]) &&
+                      is_decimal_digit(value[3]) && is_decimal_digit(value[4]) &&
+                      is_decimal_digit(value[6]) && is_decimal_digit(value[7]);
   if (!shaped) {
     for (char c : value)
-      if (is_digit(c)) return -1;
+      if (is_decimal_digit(c)) return -1;
     return 0;
   }
-  const int day = two_digits(value, 0);
-  const int month = two_digits(value, 3);
-  int year = two_digits(value, 6);
-  if (value.size() >= 10 && is_digit(value[8]) && is_digit(value[9]))
-    year = year * 100 + two_digits(value, 8);
+  const int day = two_digit_value(value, 0);
+  const int month = two_digit_value(value, 3);
+  int year = two_digit_value(value, 6);
+  if (value.size() >= 10 && is_decimal_digit(value[8]) && is_decimal_digit(value[9]))
+    year = year * 100 + two_digit_value(value, 8);
   else
     year += year >= 80 ? 1900 : 2000;
 

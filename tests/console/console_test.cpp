@@ -5,7 +5,9 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 
@@ -95,6 +97,49 @@ TEST_F(Console, ScrollingKeepsTheShadowInStep) {
   EXPECT_EQ(row_text(0, 0, 7), "Zeile 6");
   EXPECT_EQ(row_text(23, 0, 8), "Zeile 29");
   EXPECT_EQ(wherey(), 25);
+}
+
+TEST_F(Console, FileArgumentsEndTheProgramOrGiveUpperCaseNames) {
+  const file_arguments_rules rules{"Aufruf: X <a> <b>", 2, 5, 6, 7};
+  const std::string notice =
+      "\nDieses Programm ist Bestandteil von VOQ.\n"
+      "Es wird von VOQ aufgerufen und ist nicht f\xC3\xBCr den Einzelbetrieb bestimmt.\n\n";
+  struct argument_case {
+    std::vector<std::string> arguments;
+    bool go_on;
+    int exit_code;
+    std::string output;
+    std::array<std::string, 4> names;
+  };
+  const argument_case cases[] = {
+      {{}, false, 5, "Aufruf: X <a> <b>\n", {}},
+      {{"a.dat"}, false, 6, "\nZuwenig Parameter !\n\n\n", {}},
+      {{"/?"}, false, 6, "\nZuwenig Parameter !\n\n\n", {}},  // too few comes first
+      {{"a.dat", "b.dbf", "/?"}, false, 7, notice, {}},
+      {{"a", "b", "c", "d", "/?"}, false, 7, notice, {}},  // anywhere, also after the fourth
+      // ASCII letters only: the UTF-8 bytes of a host name stay.
+      {{"kunden.msk", "M\xC3\xBCller.dat", "c", "d", "e"},
+       true,
+       0,
+       "",
+       {"KUNDEN.MSK", "M\xC3\xBCLLER.DAT", "C", "D"}},
+  };
+  int k = 0;
+  for (const argument_case& c : cases) {
+    SCOPED_TRACE("case " + std::to_string(k++));
+    ASSERT_EQ(::ftruncate(fd_, 0), 0);
+    ::lseek(fd_, 0, SEEK_SET);
+    console_init_on(fd_, false);
+    std::array<std::string, 4> names;
+    int exit_code = 0;
+    const bool go_on = read_file_arguments(c.arguments, rules, names, exit_code);
+    EXPECT_EQ(go_on, c.go_on);
+    EXPECT_EQ(exit_code, c.exit_code);
+    EXPECT_EQ(written(), c.output);
+    if (c.go_on) {
+      EXPECT_EQ(names, c.names);
+    }
+  }
 }
 
 TEST_F(Console, FrameSets) {

@@ -397,6 +397,26 @@ TEST_F(DbfFile, OpenFilesAreLimited) {
   EXPECT_EQ(dbf_close(a), db_err_handle);
 }
 
+TEST_F(DbfFile, ResetPutsStatusAndFileLimitBack) {
+  const std::string p = path("RESET.DBF");
+  ASSERT_EQ(dbf_create(p, sample_fields()), db_ok);
+  db_init(1);
+  int h = -1;
+  EXPECT_EQ(dbf_open(path("NICHTDA.DBF"), dbf_read_only, h), db_err_open);
+  EXPECT_EQ(db_errno, ENOENT);
+  db_exit();
+
+  reset_dbase_state();
+  EXPECT_EQ(db_status, db_ok);
+  EXPECT_EQ(db_errno, 0);
+  EXPECT_TRUE(db_error_detail.empty());
+  // 20 files again, as at program start, and not one more.
+  std::vector<int> handles(20, -1);
+  for (int& handle : handles) EXPECT_EQ(dbf_open(p, dbf_read_only, handle), db_ok);
+  EXPECT_EQ(dbf_open(p, dbf_read_only, h), db_err_too_many_files);
+  for (int handle : handles) EXPECT_EQ(dbf_close(handle), db_ok);
+}
+
 std::string run_python(const std::string& script, const std::string& argument) {
   const std::string command = std::string(SYSTEM_PYTHON) + " " + script + " " + argument + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");

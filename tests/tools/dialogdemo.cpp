@@ -6,17 +6,19 @@
 
 #include "dialogs/popup_prompts.h"
 #include "dialogs/pulldown.h"
-#include "settings/settings.h"
+#include "frame/install_hooks.h"
 #include "platform/terminal_backend.h"
 #include "screen/mouse.h"
 #include "screen/text_screen.h"
 #include "screen/window_stack.h"
+#include "settings/settings.h"
 #include "texts/messages.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   FILE* log = std::fopen(argv[1], "w");
   if (!log) return 2;
+  install_hooks();
   platform_use(&terminal_backend);
   if (!platform_open()) return 5;
   screen_attach();

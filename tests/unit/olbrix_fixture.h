@@ -18,6 +18,7 @@
 #include "dialogs/pulldown.h"
 #include "frame/install_hooks.h"
 #include "platform/headless_backend.h"
+#include "printing/printing_state.h"
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
 #include "screen/window_stack.h"
@@ -118,6 +119,7 @@ class OlbrixFixture : public ::testing::Test {
     reset_screen_state();
     reset_alerts_state();
     reset_dialogs_state();
+    reset_printing_state();
     install_hooks();
     change_graphic(2);
   }

@@ -1,4 +1,7 @@
 // Command line, defaults file, dates, diagnostics and the main loop.
+#include <climits>
+
+#include "common/file_helpers.h"
 #include "frame/defaults.h"
 #include "frame/startup.h"
 #include "olbrix_fixture.h"
@@ -318,3 +321,19 @@ TEST_F(Frame, HotKeys) {
 }
 
 }  // namespace
+
+// Errors raised on the lower floors reach the error box through the hooks
+// that start-up sets; in batch mode the box is a line on standard error.
+TEST_F(Frame, ErrorsOfLowerFloorsReachTheErrorBox) {
+  batch_mode = 1;
+  key_filename = "FEHLT.KEY";
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(check_remaining_memory(LONG_MAX), -1);  // shared helpers
+  EXPECT_EQ(save_window(10, 10, 5, 5), -1);          // window stack
+  EXPECT_EQ(open_key_file(1), -1);                   // key reader
+  const std::string out = testing::internal::GetCapturedStderr();
+  batch_mode = 0;
+  EXPECT_NE(out.find("Fehler 5: Fehler 5"), std::string::npos) << out;
+  EXPECT_NE(out.find("Fehler 172: Fensterfehler."), std::string::npos) << out;
+  EXPECT_NE(out.find("Fehler 291: Fehler 291"), std::string::npos) << out;
+}

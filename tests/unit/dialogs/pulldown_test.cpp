@@ -1,6 +1,6 @@
 // The menu option file and the menu dialogue.
-#include "olbrix_fixture.h"
 #include "dialogs/dialogs_hooks.h"
+#include "olbrix_fixture.h"
 
 namespace {
 

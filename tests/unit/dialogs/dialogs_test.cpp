@@ -1,5 +1,6 @@
 // Pop-ups and prompts, the multi-field dialog, lists, the file box, the
 // pattern matcher, the clipboard and the password question.
+#include "dialogs/clipboard.h"
 #include "dialogs/file_select.h"
 #include "dialogs/history.h"
 #include "dialogs/mask_dialog.h"
@@ -7,7 +8,6 @@
 #include "dialogs/pattern_matcher.h"
 #include "dialogs/popup_prompts.h"
 #include "dialogs/selection_list.h"
-#include "dialogs/clipboard.h"
 #include "olbrix_fixture.h"
 
 namespace {

@@ -167,6 +167,24 @@ TEST_F(FormgenFilesTest, ReservationNeedsFiftyThousandBytes) {
   memory_release(memory_pool);
 }
 
+TEST_F(FormgenFilesTest, ResetLetsTheMemoryBeReservedAgain) {
+  form[0] = "alt";
+  formgen_lines = 1;
+  formgen_config_file = "ANDERS.CNF";
+  // The account starts afresh, so the reservations must be forgotten too.
+  reset_common_state();
+  reset_printing_state();
+  EXPECT_TRUE(form.empty());
+  EXPECT_EQ(formgen_lines, 0);
+  EXPECT_TRUE(fvars.empty());
+  EXPECT_EQ(formgen_config_file, "FORMGEN.CNF");
+  ASSERT_EQ(reserve_memory_for_formgen_file(), 0);
+  ASSERT_EQ(reserve_memory_for_formgen_vars(), 0);
+  EXPECT_EQ(form.size(), 100u);
+  EXPECT_EQ(fvars.size(), 100u);
+  EXPECT_EQ(memory_held, 15000 + 8000 + 2200);
+}
+
 TEST_F(FormgenFilesTest, DemoCatalogueFitsTheEngine) {
   // Every entry counts for the engine's indexes, headings and "frei" included.
   FILE* f = std::fopen((dir_ / "FORMGEN.CNF").c_str(), "r");
