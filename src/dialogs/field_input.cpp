@@ -42,7 +42,7 @@ void beep_if_allowed() {
   if (make_bell) bell(1);
 }
 
-void put_cell(int row, int column, uint8_t ch, int attr) {
+void put_field_cell(int row, int column, uint8_t ch, int attr) {
   if (row < 0 || row >= ymax || column < 0 || column >= xmax) return;
   screen_cells[row * xmax + column] = Cell{ch, static_cast<uint8_t>(attr)};
 }
@@ -56,12 +56,12 @@ void draw_field(Field& f) {
     uint8_t ch = ' ';
     if (i < len) ch = secret ? '*' : static_cast<uint8_t>(f.text[i]);
     if (k == f.width && f.width < f.capacity) ch = ' ';
-    put_cell(f.row, f.column + k, ch, f.attr);
+    put_field_cell(f.row, f.column + k, ch, f.attr);
   }
   if (f.number == 3000) return;
-  if (len > f.width && f.number != 998) put_cell(f.row, f.column + f.width + 1, 0xAF, field_marker_attr(f));
+  if (len > f.width && f.number != 998) put_field_cell(f.row, f.column + f.width + 1, 0xAF, field_marker_attr(f));
   else if (f.number >= 0 && f.number <= 990 && f.width != f.capacity)
-    put_cell(f.row, f.column + f.width + 1, ' ', mask_color);
+    put_field_cell(f.row, f.column + f.width + 1, ' ', mask_color);
 }
 
 void place_cursor(const Field& f) { gotoxy(f.column + (f.cursor - f.view) + 1, f.row + 1); }

@@ -24,8 +24,6 @@
 #include "settings/settings.h"
 #include "texts/messages.h"
 
-int min_memory = 512;
-MenuFunctions menu_functions;
 
 namespace {
 

@@ -29,5 +29,7 @@ void program_info(int mode);
 // The whole program on the display backend chosen before (platform_use);
 // returns the exit code.
 int olbrix_main(int argc, char** argv);
+// The minimum memory and the menu functions back to their start values.
+void reset_frame_state();
 // The main loop alone, after the start-up (tests run it on the headless screen).
 int main_loop();

@@ -17,6 +17,11 @@ extern int last_error;
 extern int color;
 extern viewporttype viewport;
 
+// The default EGA palette as EGA colour numbers (bits: blue, green, red at
+// two thirds, then at one third of full intensity).
+constexpr std::array<signed char, graph_colors> ega_palette = {0,  1,  2,  3,  4,  5,  20, 7,
+                                                               56, 57, 58, 59, 60, 61, 62, 63};
+
 extern int text_font, text_direction, text_size, text_horiz, text_vert;
 extern bool triplex_registered;
 extern std::vector<hershey_glyph> triplex_glyphs;

@@ -8,19 +8,6 @@
 
 namespace graph_internal {
 
-std::array<uint8_t, graph_width * graph_height> framebuffer{};
-bool active = false;
-int last_error = grOk;
-int color = WHITE;
-viewporttype viewport{0, 0, graph_width - 1, graph_height - 1, 1};
-
-int text_font = DEFAULT_FONT, text_direction = HORIZ_DIR, text_size = 1;
-int text_horiz = LEFT_TEXT, text_vert = TOP_TEXT;
-bool triplex_registered = false;
-std::vector<hershey_glyph> triplex_glyphs;
-
-void record_graph_error(int error) { last_error = error; }
-
 bool ready() {
   if (!active) record_graph_error(grNoInitGraph);
   return active;
@@ -95,11 +82,6 @@ constexpr std::array<std::array<uint8_t, 8>, 12> fill_bitmaps = {{
     {0x80, 0x00, 0x08, 0x00, 0x80, 0x00, 0x08, 0x00},  // wide dots
     {0x88, 0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00},  // close dots
 }};
-
-// The default EGA palette as EGA colour numbers (bits: blue, green, red at
-// two thirds, then at one third of full intensity).
-constexpr std::array<signed char, graph_colors> ega_palette = {0,  1,  2,  3,  4,  5,  20, 7,
-                                                               56, 57, 58, 59, 60, 61, 62, 63};
 
 void reset_state() {
   color = getmaxcolor();
@@ -339,14 +321,4 @@ void bar3d(int left, int top, int right, int bottom, int depth, int topflag) {
   line(right + depth, top - depth, right + depth, bottom - depth);
   line(right + depth, bottom - depth, right, bottom);
   if (topflag) line(right, top, right + depth, top - depth);
-}
-
-const std::array<uint8_t, graph_width * graph_height>& graph_framebuffer() { return framebuffer; }
-
-std::array<uint8_t, 3> graph_rgb(int c) {
-  const int ega = ega_palette[static_cast<std::size_t>(c & (graph_colors - 1))];
-  auto level = [ega](int strong_bit, int weak_bit) {
-    return static_cast<uint8_t>(((ega >> strong_bit) & 1) * 0xAA + ((ega >> weak_bit) & 1) * 0x55);
-  };
-  return {level(2, 5), level(1, 4), level(0, 3)};
 }

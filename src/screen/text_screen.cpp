@@ -25,7 +25,7 @@ inline bool on_screen(int line, int column) {
   return line >= 0 && line < ymax && column >= 0 && column < xmax;
 }
 
-inline void put_cell(int line, int column, uint8_t ch, uint8_t attr) {
+inline void put_screen_cell(int line, int column, uint8_t ch, uint8_t attr) {
   if (on_screen(line, column)) screen_cells[line * xmax + column] = Cell{ch, attr};
 }
 
@@ -157,12 +157,12 @@ int put_string_with_attr(const std::string& text, int attr, int limit) {
 void writechs(uint8_t ch, int attr, int n) {
   n = std::clamp(n, 0, xmax);
   const int line = wherey() - 1, column = wherex() - 1;
-  for (int i = 0; i < n; ++i) put_cell(line, column + i, ch, static_cast<uint8_t>(attr));
+  for (int i = 0; i < n; ++i) put_screen_cell(line, column + i, ch, static_cast<uint8_t>(attr));
   gotoxy(wherex() + n, wherey());
 }
 
 void invert_line3(int line, int first_column, int last_column, int attr) {
-  for (int c = first_column; c <= last_column; ++c) put_cell(line - 1, c - 1, ' ', static_cast<uint8_t>(attr));
+  for (int c = first_column; c <= last_column; ++c) put_screen_cell(line - 1, c - 1, ' ', static_cast<uint8_t>(attr));
 }
 
 // --- direct screen memory, 0-based
@@ -176,10 +176,10 @@ void put_string_to_video_buffer(const std::string& text, int attr, int column, i
     if (n + column >= xmax + 1 || n >= limit || pos >= xmax) break;
     if (ch == '\t') {
       const int blanks = 9 - (n % 8);  // 9 - ((written + 1) mod 8)
-      for (int i = 0; i < blanks && pos < xmax; ++i) put_cell(line, pos++, ' ', static_cast<uint8_t>(attr));
+      for (int i = 0; i < blanks && pos < xmax; ++i) put_screen_cell(line, pos++, ' ', static_cast<uint8_t>(attr));
       continue;
     }
-    put_cell(line, pos++, ch, static_cast<uint8_t>(attr));
+    put_screen_cell(line, pos++, ch, static_cast<uint8_t>(attr));
     ++n;
   }
 }
@@ -230,7 +230,7 @@ void make_schatten(int line, int column, int width, int height, int side, int st
   const int edge_start = side == 1 ? left - 2 : left + width;
   auto shade = [&](int l, int c) {
     if (style == 0) put_attr(l, c, static_cast<uint8_t>(attr));
-    else put_cell(l, c, 0xDB, static_cast<uint8_t>(attr));
+    else put_screen_cell(l, c, 0xDB, static_cast<uint8_t>(attr));
   };
   for (int c = band_start; c < band_start + width; ++c) shade(bottom_line, c);
   for (int l = top + 1; l < top + height; ++l)
@@ -266,8 +266,8 @@ int line2(int line, int left_column, int right_column, int attr, int style) {
   }
   const uint8_t a = static_cast<uint8_t>(attr);
   const uint8_t horizontal = gr_mode == 1 ? 0xC4 : ws;
-  put_cell(line, left_column, style ? kr : asl, a);
-  for (int c = left_column + 1; c < right_column; ++c) put_cell(line, c, horizontal, a);
-  put_cell(line, right_column, asr, a);
+  put_screen_cell(line, left_column, style ? kr : asl, a);
+  for (int c = left_column + 1; c < right_column; ++c) put_screen_cell(line, c, horizontal, a);
+  put_screen_cell(line, right_column, asr, a);
   return 0;
 }

@@ -17,6 +17,7 @@
 #include "dialogs/dialogs_state.h"
 #include "dialogs/pulldown.h"
 #include "frame/install_hooks.h"
+#include "frame/startup.h"
 #include "platform/headless_backend.h"
 #include "printing/printing_state.h"
 #include "screen/keyboard.h"
@@ -120,6 +121,7 @@ class OlbrixFixture : public ::testing::Test {
     reset_alerts_state();
     reset_dialogs_state();
     reset_printing_state();
+    reset_frame_state();
     install_hooks();
     change_graphic(2);
   }
