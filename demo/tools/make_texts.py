@@ -152,7 +152,7 @@ M[527] = " Tab Feld wechseln │ Enter übernehmen │ Esc Abbruch │ Alt+L let
 M[528] = " Alt+D Name │ Alt+S Liste │ Alt+O OK │ Alt+I Hilfe │ Alt+A Abbruch"
 M[534] = " ↑ ↓ Auswahl │ Bild↑ Bild↓ blättern │ Enter übernehmen │ Esc Abbruch"
 M[542] = " F1 Hilfe │ F2 Sichern │ F3 Info │ F4 Neu │ F5 Farbe │ F6 Versetzen │ F7 Zeile"
-M[543] = " F8 Löschen │ F9 Testdruck │ F10 Menü │ Tab Variable │ Strg+F9 Drucker │ Esc"
+M[543] = " F8 Löschen │ F9 Druck │ F10 Menü │ Tab Variable │ Strg+F9 Drucker │ Esc Ende"
 M[545] = " ↑ ↓ ◄ ► Variable bewegen │ Enter absetzen │ Esc Abbruch │ F1 Hilfe"
 M[546] = " ↑ ↓ Zeile wechseln │ Enter prüfen und beenden │ Esc Änderung verwerfen"
 M[547] = " Einfg Einfügen/Überschreiben │ Strg+Y leeren │ Alt+R alter Text │ F1 Hilfe"
@@ -188,10 +188,10 @@ M[659] = "Netzwerkbetrieb        :"
 M[731] = "Anzeigedauer (ms) :"
 M[752] = "Abbruch"  # 1. Zeichen 'A' = Alt+A
 M[753] = " OK "  # 2. Zeichen 'O' = Alt+O
-M[760] = "Das Formular existiert bereits !@Überschreiben ?"
+M[760] = "Das Formular existiert bereits !@Jetzt löschen und neu anlegen ?"
 M[809] = "Angebot"
 M[820] = "Name oder Suchmuster :"
-M[821] = "An dieser Stelle steht bereits Text !@Variable trotzdem einfügen ?"
+M[821] = "An dieser Stelle steht bereits Text !@Variable trotzdem hier absetzen ?"  # auch beim Verschieben
 M[822] = "Linker Rand (1-80) :"
 M[823] = "Schriftart (1-29) :"
 M[846] = "(Programmauslagerung)"
@@ -249,13 +249,18 @@ def build_messages():
 # Meldungen des Formulargenerators (FORMGEN.DTS)
 # ---------------------------------------------------------------------------
 
+# 2 und 3 sind die Beschriftungen im Fenster "Variable" (F3), dahinter Name und
+# Bedeutung aus dem Katalog; ist die Variable dort nicht enthalten, stehen 1 und 6
+# an deren Stelle. 3 ist zugleich der Kopf des Formulareditors: 3 + Dateiname.
+# 4 steht bei F7 oben im Rahmen ab Spalte x2 - 20; höchstens 16 Zeichen, damit
+# das Löschen des Hinweises die Fenstermarken rechts oben nicht berührt.
 FG = {
-    1: "(unbekannt)",
-    2: "Name: ",
-    3: "Text: ",  # auch Kopf des Formulareditors: "Text: " + Dateiname
+    1: "nicht gefunden",
+    2: "Variable: ",
+    3: "Inhalt: ",
     4: "Zeile bearbeiten",
     5: "Variable",
-    6: "Nicht im Variablenkatalog FORMGEN.CNF enthalten.",
+    6: "unbekannt (nicht im Katalog FORMGEN.CNF)",
 }
 
 
@@ -264,6 +269,7 @@ def build_formgen():
         "; VOQ - Meldungen des Formulargenerators (deutsch)",
         "; Eintrag n = Meldung n (1 bis 100). Leerzeilen zählen mit.",
     ]
+    assert len(FG[4]) <= 16 and len(FG[6]) <= 50
     for n in range(1, 101):
         text = FG.get(n, "")
         check_entry(text, f"Formgen-Meldung {n}")
@@ -342,14 +348,16 @@ MENUS = {
         ("Formular löschen", 10, ""),
         ("Testdaten bearbeiten", 1, ""),
     ]),
+    # Menü des Formulareditors (F10, popup an Spalte 40): höchstens 32 Zeichen je
+    # Punkt, sonst reicht das Fenster über den rechten Bildschirmrand.
     7: (" Formular-Funktionen ", 2, [
-        ("Farbige Variablen an/aus      F5", 1, ""),
-        ("Info zur Variable             F3", 1, ""),
-        ("Neue Variable einfügen        F4", 1, ""),
+        ("Variablenfarben umschalten    F5", 10, ""),
+        ("Variable anzeigen             F3", 10, ""),
+        ("Variable einfügen             F4", 10, ""),
         ("Variable löschen              F8", 1, ""),
         ("Testdruck                     F9", 1, ""),
-        ("Zeilen bearbeiten             F7", 8, ""),
-        ("Zeile einfügen            Strg+Z", 12, ""),
+        ("Zeile bearbeiten              F7", 7, ""),
+        ("Zeile einfügen            Strg+Z", 1, ""),
         ("Zeile löschen             Strg+Y", 7, ""),
         ("Zeile zurückholen         Strg+R", 9, ""),
         ("Testdaten bearbeiten     Strg+F7", 5, ""),
@@ -408,6 +416,7 @@ def build_menus():
         letters = set()
         for text, h, flag in options:
             assert 1 <= h <= len(text), (m, text)
+            assert m != 7 or len(text) <= 32, (m, text)
             letter = text[h - 1].upper()
             assert letter.isascii() and letter.isalnum(), (m, text)
             assert letter not in letters, (m, text)
@@ -655,16 +664,24 @@ Liste ohne Auswahl.
 """)
 
 hlp(98, "Formularzeilen bearbeiten", """
-Die markierte Zeile wird direkt im Formular bearbeitet.
+Die markierte Zeile wird direkt im Formular bearbeitet. Oben im Rahmen
+steht dabei "Zeile bearbeiten".
 
-  ↑ ↓          vorherige/nächste Zeile bearbeiten
-  Enter        Zeile prüfen und Bearbeitung beenden
-  Esc          Änderung der aktuellen Zeile verwerfen und beenden
-  Einfg        zwischen Einfügen und Überschreiben umschalten
-  Strg+Y       Zeile leeren, Alt+R stellt den alten Text wieder her
+  ↑, Umsch+Tab   vorherige Zeile bearbeiten
+  ↓, Tab         nächste Zeile bearbeiten (am Fensterrand rollt das
+                 Formular weiter)
+  ◄ ►            Cursor bewegen, das Formular rollt mit
+  Pos1, Ende     Anfang bzw. Ende der Zeile
+  Einfg          zwischen Einfügen und Überschreiben umschalten
+  Strg+Y         Zeile leeren
+  Alt+R          alten Text der Zeile zurückholen
+  Enter          Zeile prüfen und Bearbeitung beenden
+  Esc            Änderung der aktuellen Zeile verwerfen und beenden
 
-Variablen können Sie direkt als &&NAME& eintippen. Beim Prüfen muss die
-Zahl der Zeichen '&' in der Zeile durch 3 teilbar sein.
+Variablen können Sie direkt als &&NAME& eintippen. Beim Prüfen mit
+Enter muss die Zahl der Zeichen '&' in der Zeile durch 3 teilbar sein,
+sonst bleibt der Cursor in der Zeile. Zeilen, die Sie mit ↑ oder ↓
+verlassen, werden nicht geprüft.
 Eine Zeile darf höchstens 149 Zeichen lang sein.
 """)
 
@@ -801,17 +818,17 @@ oben hilft bei Rückfragen.
   Pfeiltasten  Fenster verschieben
 """)
 
-hlp(900, "Farbige Variablen", """
+hlp(900, "Variablenfarben umschalten", """
 Schaltet die farbige Hervorhebung aller Variablen im Formular ein oder
 aus (Taste F5).
 """)
 
-hlp(901, "Info zur Variable", """
+hlp(901, "Variable anzeigen", """
 Zeigt Name und Bedeutung der gewählten Variablen aus dem Variablen-
 katalog FORMGEN.CNF (Taste F3).
 """)
 
-hlp(902, "Neue Variable einfügen", """
+hlp(902, "Variable einfügen", """
 Fügt eine Variable in das Formular ein (Taste F4). Geben Sie den Namen
 oder ein Suchmuster mit * ein und setzen Sie die Variable mit den
 Pfeiltasten an die gewünschte Stelle.
@@ -828,7 +845,7 @@ Auch ungesicherte Änderungen werden gedruckt. Danach wählen Sie, ob der
 Ausdruck am Bildschirm gezeigt oder auf den Drucker ausgegeben wird.
 """)
 
-hlp(905, "Zeilen bearbeiten", """
+hlp(905, "Zeile bearbeiten", """
 Bearbeitet die markierte Formularzeile (Taste F7). Mit ↑ ↓ wechseln Sie
 die Zeile, Enter beendet die Bearbeitung.
 """)
@@ -939,30 +956,65 @@ MELDUNG\\HELPIND.DTS. Bitte prüfen Sie die Installation von VOQ.
 """)
 
 hlp(5200, "Variable einfügen", """
-Geben Sie den Namen der Variablen ein, z. B. RECHNR. Mit einem Stern
-erhalten Sie eine Auswahlliste: ADR* zeigt alle Variablen, die mit ADR
-beginnen, * zeigt alle.
+Geben Sie den Namen der Variablen ein, z. B. RECHNR, und bestätigen Sie
+mit Enter. Esc bricht ab.
 
-Bei RAND (linker Rand) und FONT (Schriftart) fragt das Programm
-zusätzlich nach der Nummer.
+Mit einem Stern erhalten Sie eine Auswahlliste aus dem Variablenkatalog
+FORMGEN.CNF: ADR* zeigt alle Variablen, die mit ADR beginnen, * zeigt
+alle. Wählen Sie mit ↑ ↓ und übernehmen Sie mit Enter.
+
+Ein Name ohne Stern wird so eingefügt, wie Sie ihn eingeben (in
+Großbuchstaben), auch wenn er nicht im Katalog steht.
+
+Bei RAND (linker Rand, 1 bis 80) und FONT (Schriftart, 1 bis 29) fragt
+das Programm zusätzlich nach der Nummer, z. B. wird RAND mit 5 zu
+&&RAND 05&.
 """)
 
 hlp(5201, "Variable platzieren", """
-Die Variable blinkt an ihrer neuen Stelle. Bewegen Sie sie mit den
-Pfeiltasten und setzen Sie sie mit Enter ab. Steht an der Stelle schon
-Text, werden Sie vorher gefragt. Esc bricht ab.
+Die Variable blinkt an ihrer neuen Stelle.
+
+  ↑ ↓ ◄ ►      Variable innerhalb des Fensters bewegen
+  Enter        Variable an dieser Stelle absetzen
+  Esc          abbrechen, das Formular bleibt unverändert
+
+Steht an der Stelle oder direkt davor oder dahinter schon Text, werden
+Sie vor dem Absetzen gefragt. Beim Verschieben (F6) zeigt ein Muster
+die alte Stelle der Variablen; sie wird erst beim Absetzen gelöscht.
+Ist die Zeile kürzer, wird sie mit Leerzeichen verlängert.
 """)
 
 hlp(5202, "Formulareditor", """
-  Tab/Umsch+Tab Variable wählen     ↑ ↓ ◄ ►  Formular verschieben
-  Umsch+↑ ↓     Zeilenmarke bewegen Bild↑ Bild↓ Pos1 Ende  blättern
-  F2  speichern und beenden         F3  Info zur Variable
-  F4  Variable einfügen             F5  Variablen farbig an/aus
-  F6  Variable verschieben          F7  Zeilen bearbeiten
-  F8  Variable löschen              F9  Testdruck
-  F10 Menü der Funktionen           Strg+F7  Testdaten bearbeiten
-  Strg+F9 Druckertreiber            Strg+Y/Z/R  Zeile löschen/neu/zurück
-  Esc Formulareditor ohne Speichern verlassen
+Der Formulareditor zeigt das Formular in einem Fenster. Die Zeilenmarke
+► am linken Rand zeigt auf die Zeile für die Zeilenfunktionen, die
+gewählte Variable ist farbig hervorgehoben.
+
+  Tab, Umsch+Tab   nächste bzw. vorherige Variable wählen
+  ↑ ↓ ◄ ►          Formular um eine Zeile bzw. Spalte verschieben
+  Bild↑ Bild↓      seitenweise blättern
+  Pos1             Formularanfang und erste Variable
+  Ende             letzte Formularzeile
+  Umsch+↑ ↓        Zeilenmarke bewegen
+
+  F1  Hilfe                        F2  speichern und beenden
+  F3  Bedeutung der Variablen      F4  Variable einfügen
+  F5  Variablenfarben an/aus       F6  Variable verschieben
+  F7  Zeilen bearbeiten            F8  Variable löschen
+  F9  Testdruck                    F10 Menü der Funktionen
+  Strg+Z  Leerzeile einfügen       Strg+Y  markierte Zeile löschen
+  Strg+R  gelöschte Zeile zurückholen (auch Alt+R)
+  Strg+F7 Testdaten bearbeiten     Strg+F9 Druckertreiber
+  Esc     beenden ohne Speichern (mit Rückfrage)
+
+Ein Formular hat mindestens 39 und höchstens 71 Zeilen.
+
+Mit der Maus: Die Leiste am linken Bildschirmrand enthält die Tasten
+F1 bis F10 und ESC zum Anklicken. Ein Klick auf eine Variable wählt sie
+und zeigt ihre Bedeutung, ein Klick auf die Zeilenmarke bearbeitet die
+Zeile. [■] links oben öffnet das Menü der Funktionen. Mit den Pfeilen
+der Rollbalken rechts und unten verschieben Sie das Formular; die Marke
+im Rollbalken können Sie mit gedrückter Maustaste ziehen. Die rechte
+Maustaste wirkt wie Esc.
 """)
 
 hlp(5300, "Zwischenablage", """
@@ -1069,6 +1121,7 @@ INDEX = [
     ("Kommandointerpreter", 201),
     ("Makros abspielen", 6702),
     ("Makros aufzeichnen", 6700),
+    ("Mausleiste im Formulareditor", 5202),
     ("Menüleiste", 2),
     ("Programm beenden", 202),
     ("Systeminformation", 203),

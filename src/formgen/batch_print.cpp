@@ -13,8 +13,7 @@ constexpr int short_form_error = 226;
 }  // namespace
 
 int batch_test_print(const std::string& form_name, const std::string& output_file) {
-  std::string name = form_name;
-  if (name.find_first_of("\\/:") == std::string::npos) name = formgen_directory + name;
+  const std::string name = form_file_name(form_name);
   if (name.empty() || !existfile(name)) {
     critical_error(missing_form_error, -1);
     return 1;

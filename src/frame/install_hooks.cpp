@@ -13,6 +13,9 @@
 #include "dialogs/popup_prompts.h"
 #include "dialogs/pulldown.h"
 #include "dialogs/question_box.h"
+#include "formgen/form_files_menu.h"
+#include "formgen/form_window.h"
+#include "formgen/formgen_editor.h"
 #include "frame/defaults.h"
 #include "frame/startup.h"
 #include "screen/screen_hooks.h"
@@ -57,10 +60,10 @@ void install_hooks() {
   alerts_hooks.open_help = give_help2;
 
   dialogs_hooks.ask_protect_password = get_protect_password;
-  // The form editor is not there yet: the form named on the command line
-  // only opens its menu.
-  dialogs_hooks.open_form_editor = nullptr;
-  dialogs_hooks.redraw_form_window = nullptr;
+  dialogs_hooks.open_form_editor = formgen_editor;
+  dialogs_hooks.redraw_form_window = [](int attr1, int attr2, int x1, int y1, int x2, int y2) {
+    restore_formgen_window(attr1, attr2, x1, y1, x2, y2);
+  };
   dialogs_hooks.edit_list_entry = [](int row, int column, int attr, std::string& line) {
     return input(row, column, attr, 38, line, 11, 5, 80, -1, 0, 0);
   };
@@ -70,4 +73,7 @@ void install_hooks() {
 
   menu_functions = MenuFunctions{};
   menu_functions.show_clipboard = show_clipboard;
+  menu_functions.formgen_editor = formgen_editor;
+  menu_functions.create_formgen_file = create_formgen_file;
+  menu_functions.delete_formgen_file = delete_formgen_file;
 }

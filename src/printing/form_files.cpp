@@ -160,3 +160,8 @@ int read_fvars_again() {
     scan_line(form[static_cast<std::size_t>(y)], y);
   return 0;
 }
+
+std::string form_file_name(const std::string& name) {
+  if (name.empty() || name.find_first_of("\\/:") != std::string::npos) return name;
+  return formgen_directory + name;
+}

@@ -45,6 +45,8 @@ extern bool formgen_file_reserved;
 extern bool formgen_vars_reserved;
 // The forms directory, "FORMULAR\".
 extern const char* const formgen_directory;
+// The file of a form: a name without a directory part lies in the forms directory.
+std::string form_file_name(const std::string& name);
 
 // 0, or -1 after error 211 when less than 50000 bytes are free.
 int reserve_memory_for_formgen_file();

@@ -1,7 +1,11 @@
 #include "screen/mouse.h"
 
+#include <algorithm>
+#include <string>
+
 #include "platform/platform.h"
 #include "screen/keyboard.h"
+#include "screen/screen_hooks.h"
 #include "screen/text_screen.h"
 #include "screen/window_stack.h"
 #include "settings/settings.h"
@@ -171,6 +175,67 @@ int show_marker(int column, int top, int bottom, int position, int total) {
 void show_mouse_marker(int column, int top, int bottom, int offset) {
   draw_track(column, top, bottom);
   bar_cell(column, top + 3 + offset, 254, bar_look().marker);
+}
+
+namespace {
+
+// The horizontal bar's track, 1-based: left + 3 .. right - 3.
+void draw_horizontal_track(int line, int left, int right) {
+  const BarLook look = bar_look();
+  for (int c = left + 3; c <= right - 3; ++c) bar_cell(c, line, 178, look.track);
+}
+
+int last_horizontal_offset(int left, int right) { return std::max(0, right - left - 6); }
+
+}  // namespace
+
+void show_horizontal_scrollbars(int line, int left, int right) {
+  const BarLook look = bar_look();
+  bar_cell(left + 2, line, 17, look.arrow);
+  draw_horizontal_track(line, left, right);
+  bar_cell(right - 2, line, 16, look.arrow);
+  bar_cell(left + 3, line, 254, look.marker);
+}
+
+int show_horizontal_marker(int line, int left, int right, int position, int total) {
+  draw_horizontal_track(line, left, right);
+  int offset = (position <= 0 || total <= 0) ? 0 : (right - left - 4) * position / total;
+  if (left + 3 + offset >= right - 2) offset = last_horizontal_offset(left, right);
+  bar_cell(left + 3 + offset, line, 254, bar_look().marker);
+  return offset;
+}
+
+void show_horizontal_mouse_marker(int line, int left, int right, int offset) {
+  draw_horizontal_track(line, left, right);
+  offset = std::clamp(offset, 0, last_horizontal_offset(left, right));
+  bar_cell(left + 3 + offset, line, 254, bar_look().marker);
+}
+
+int show_window_menue_marker(int x1, int x2, int y1, int attr1, int attr2, int mode) {
+  auto mark = [&](int column, uint8_t symbol) {  // 0-based column of the '['
+    display_n_chr_attr(y1 + 1, column + 1, 1, '[', attr1);
+    display_n_chr_attr(y1 + 1, column + 2, 1, symbol, attr2);
+    display_n_chr_attr(y1 + 1, column + 3, 1, ']', attr1);
+  };
+  mark(x1, 254);
+  if (mode != 0) mark(x2 - 2, mode > 0 ? 18 : 24);
+  return 0;
+}
+
+int show_mouse_ledge() {
+  if (mask_x1 >= 0 && mask_x1 < 3) {
+    if (screen_hooks.report_error) screen_hooks.report_error(137, -1);
+    return -1;
+  }
+  const int label = color_on ? 0x40 : 0x07, rule = color_on ? 0x4F : 0x0F;
+  // 1-based rows: label n on 2n (0-based 2n - 1), its rule under it, ESC last.
+  for (int n = 1; n <= 10; ++n) {
+    const std::string text = n < 10 ? " " + std::to_string(n) + " " : std::to_string(n) + " ";
+    display_str_attr(2 * n, 1, text, label);
+    display_n_chr_attr(2 * n + 1, 1, 3, 0xC4, rule);
+  }
+  display_str_attr(22, 1, "ESC", label);
+  return 0;
 }
 
 int wait_for_keypress_or_mouse_butto() {

@@ -16,6 +16,7 @@
 #include "common/memory_account.h"
 #include "dialogs/dialogs_state.h"
 #include "dialogs/pulldown.h"
+#include "formgen/formgen_state.h"
 #include "frame/install_hooks.h"
 #include "frame/startup.h"
 #include "platform/headless_backend.h"
@@ -121,6 +122,7 @@ class OlbrixFixture : public ::testing::Test {
     reset_alerts_state();
     reset_dialogs_state();
     reset_printing_state();
+    reset_formgen_state();
     reset_frame_state();
     install_hooks();
     change_graphic(2);

@@ -1,0 +1,152 @@
+#!/usr/bin/env python3
+"""The form editor in a real terminal (tmux, 80 x 25) on a fresh copy of the
+demo installation: opened from the command line and from the menu, scrolled
+with keys and the mouse, a line changed and saved with F2, left with Esc.
+
+Usage: form_editor_test.py OLBRIX DEMO_DIR
+"""
+import os
+import shutil
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(__file__))
+from tmuxlib import Tmux, wait_for  # noqa: E402
+
+OLBRIX, DEMO = (os.path.abspath(p) for p in sys.argv[1:3])
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL:", message)
+
+
+def start(workdir, args=""):
+    inst = os.path.join(workdir, "voq")
+    shutil.copytree(DEMO, inst)
+    return Tmux(workdir, f"{OLBRIX} {args}", cwd=inst), inst
+
+
+def form_bytes(inst, name="RECHNUNG.FGN"):
+    with open(os.path.join(inst, "FORMULAR", name), "rb") as f:
+        return f.read()
+
+
+def click(t, column, line, button=0):
+    """A click at 0-based cell (column, line), as an SGR mouse report."""
+    t.literal(f"\x1b[<{button};{column + 1};{line + 1}M")
+    t.literal(f"\x1b[<{button};{column + 1};{line + 1}m")
+
+
+def rows(t):
+    return t.capture().splitlines()
+
+
+def test_command_line_start_and_leaving(workdir):
+    t, inst = start(workdir, "RECHNUNG.FGN")
+    before = form_bytes(inst)
+    try:
+        check(t.wait_for_text("RECHNUNG.FGN"), "the editor did not open the form: " + t.capture())
+        screen = rows(t)
+        check(screen[1].lstrip().startswith("\u2554") or "RECHNUNG.FGN" in screen[1], f"headline: {screen[1]!r}")
+        check("\u25ba" in screen[11][:5], f"line marker missing: {screen[11]!r}")
+        check(screen[0].strip() == "" or "Formulare" in screen[0], f"top line: {screen[0]!r}")
+        # End shows only the last line, in the top row.
+        t.keys("End")
+        check(wait_for(lambda: rows(t)[3][4:78].strip() == ""), "End did not scroll: " + t.capture())
+        t.keys("Home")
+        # Esc asks; No keeps the editor, Yes leaves to the menu without writing.
+        t.keys("Escape")
+        check(t.wait_for_text("Nein"), "Esc did not ask: " + t.capture())
+        t.keys("n")
+        check(wait_for(lambda: "RECHNUNG.FGN" in t.capture() and "Nein" not in t.capture()), "No did not stay")
+        t.keys("Escape")
+        t.wait_for_text("Nein")
+        t.keys("j")
+        check(t.wait_for_text("Formulare"), "Yes did not go back to the menu: " + t.capture())
+        check(form_bytes(inst) == before, "leaving with Esc changed the form")
+        t.keys("M-x")
+        t.wait_for_text("Programm wirklich beenden")
+        t.keys("j")
+        check(t.exit_code() == 0, "exit code")
+    finally:
+        t.kill()
+
+
+def test_menu_edit_change_and_save(workdir):
+    t, inst = start(workdir)
+    before = form_bytes(inst).split(b"\r\n")
+    try:
+        check(t.wait_for_text("Formulare"), "no menu bar")
+        t.keys("Enter")
+        t.wait_for_text("Programminformation")
+        t.keys("Right")
+        check(t.wait_for_text("Formular bearbeiten"), "menu 1 did not open: " + t.capture())
+        t.keys("Enter")
+        check(t.wait_for_text("RECHNUNG.FGN"), "the file box does not list the forms: " + t.capture())
+        # The file box: type the name and take it.
+        t.literal("FORMULAR\\RECHNUNG.FGN")
+        t.keys("Enter")
+        check(wait_for(lambda: "\u25ba" in t.capture()), "the editor did not open: " + t.capture())
+        # The line marker three rows down (form line 12, empty), F7 edits it.
+        for _ in range(3):
+            t.keys("S-Down")
+        t.keys("F7")
+        check(t.wait_for_text("Zeile bearbeiten"), "F7 did not start line editing: " + t.capture())
+        t.literal("NEU ")
+        t.keys("Enter")
+        check(wait_for(lambda: "Zeile bearbeiten" not in t.capture()), "Enter did not end line editing")
+        t.keys("F2")
+        check(t.wait_for_text("Formular bearbeiten") or t.wait_for_text("Formulare"), "F2 did not leave")
+        after = form_bytes(inst).split(b"\r\n")
+        check(len(after) == len(before), f"line count changed: {len(before)} -> {len(after)}")
+        changed = [i for i, (a, b) in enumerate(zip(before, after)) if a != b]
+        check(changed == [12], f"changed lines: {changed}")
+        if changed == [12]:
+            check(after[12].rstrip() == b"NEU", f"line 12: {after[12]!r}")
+        check(form_bytes(inst).endswith(b"\r\n"), "the form lost its CR LF line ends")
+        t.keys("M-x")
+        t.wait_for_text("Programm wirklich beenden")
+        t.keys("j")
+        check(t.exit_code() == 0, "exit code")
+    finally:
+        t.kill()
+
+
+def test_mouse_in_the_editor(workdir):
+    t, inst = start(workdir, "RECHNUNG.FGN")
+    before = form_bytes(inst)
+    try:
+        check(t.wait_for_text("RECHNUNG.FGN"), "the editor did not open")
+        screen = rows(t)
+        check(screen[1][:3].strip() == "1" or "1" in screen[1][:3], f"mouse ledge missing: {screen[1][:4]!r}")
+        # A click on the down arrow of the vertical scroll bar scrolls one line.
+        first = rows(t)[2]
+        click(t, 79, 20)
+        check(wait_for(lambda: rows(t)[2] != first), "the scroll-bar arrow did not scroll")
+        # The ledge's F2 saves and leaves.
+        click(t, 1, 3)
+        check(t.wait_for_text("Formulare"), "the ledge's F2 did not leave: " + t.capture())
+        check(form_bytes(inst) == before, "saving an unchanged form changed its bytes")
+        t.keys("M-x")
+        t.wait_for_text("Programm wirklich beenden")
+        t.keys("j")
+        check(t.exit_code() == 0, "exit code")
+    finally:
+        t.kill()
+
+
+def main():
+    for test in (test_command_line_start_and_leaving, test_menu_edit_change_and_save, test_mouse_in_the_editor):
+        with tempfile.TemporaryDirectory() as workdir:
+            test(workdir)
+    if failures:
+        print(f"{len(failures)} failure(s)")
+        sys.exit(1)
+    print("all form editor tests passed")
+
+
+if __name__ == "__main__":
+    main()
