@@ -160,7 +160,7 @@ void draw_list(Box& b) {
     const bool current = b.focus == 2 && i == b.row && k < count;
     put_string_to_video_buffer(text, current ? look.current : look.list, list_x, list_y + i, color_card, 16);
   }
-  if (count > 0) show_marker(41, 8, 17, b.top + b.row, std::max(1, count - 1));
+  if (count > 0 && mouse_exist) show_marker(42, 7, 18, b.top + b.row, std::max(1, count - 1));
 }
 
 void rebuild(Box& b) {
@@ -216,7 +216,7 @@ int get_selected_file(Box& b) {
           continue;
         }
         if (const int f = focus_of_click(l, c)) return f;
-        const int r = check_mouse_scroll_click(code, 22, 41, 8, 17, list_rows, -1);
+        const int r = check_mouse_scroll_click(code, 22, 41, 7, 18, list_rows, -1);
         if (r == key_up || r == key_down || r == key_pgup || r == key_pgdn) key = r;
         else if ((check_mouse_position(code) & 0xFFFF) == key_f1) give_help2(84);
         else if (mouse_code_buttons(code) == 2) return key_esc;

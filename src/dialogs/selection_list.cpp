@@ -123,7 +123,7 @@ int list_engine(int x, int y, int width, std::vector<std::string>& entries, int 
           choose(top + l - y - 1);
           continue;
         }
-        const int r = check_mouse_scroll_click(code, x, x2 + 1, y - 1, y2 + 1, rows_shown, -1);
+        const int r = check_mouse_scroll_click(code, x, x2, y - 1, y2 + 1, rows_shown, -1);
         if (r == key_esc || r == key_up || r == key_down || r == key_pgup || r == key_pgdn || r == key_f1 ||
             r == key_ctrl_f1 || r == key_alt_x) {
           key = r;

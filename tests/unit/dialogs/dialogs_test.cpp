@@ -136,6 +136,39 @@ TEST_F(Dialogs, MultiFieldDialog) {
   EXPECT_EQ(fields[2].text, "12.50");  // the money field in its normal form
 }
 
+// The arrows of a list's scroll bar, on its right frame column, scroll it by
+// a click as the arrow keys do.
+TEST_F(Dialogs, ListScrollBarArrowsTakeClicks) {
+  std::vector<std::string> entries;
+  for (int i = 0; i < 40; ++i) entries.push_back("Eintrag " + std::to_string(i));
+  std::string result;
+  mouse_exist = 1;
+  mouse_set_present(true);
+  auto click = [](int column, int line) {
+    headless_push_mouse({column, line, mouse_left, true, 0, false});
+    headless_push_mouse({column, line, mouse_left, false, 0, false});
+  };
+  // The list at column 25, 40 wide: its frame and bar in column 68, the
+  // arrows on rows 3 and 19.
+  struct Case {
+    std::vector<std::pair<int, int>> clicks;
+    int chosen;
+  } cases[] = {
+      {{{68, 19}}, 1},
+      {{{68, 19}, {68, 19}}, 2},
+      {{{68, 19}, {68, 19}, {68, 3}}, 1},
+      {{{67, 19}}, 0},  // beside the bar: nothing
+  };
+  for (const auto& c : cases) {
+    for (const auto& [column, line] : c.clicks) click(column, line);
+    keys(keyseq::enter);
+    EXPECT_EQ(select_universal_entry2(25, 3, 40, entries, 40, 0x30, 0x3F, result, "", 11, -1, 0), c.chosen)
+        << c.clicks.size();
+  }
+  mouse_exist = 0;
+  mouse_set_present(false);
+}
+
 TEST_F(Dialogs, ListEngine) {
   std::vector<std::string> entries;
   for (int i = 0; i < 40; ++i) entries.push_back("Eintrag " + std::to_string(i));
