@@ -547,7 +547,7 @@ int formgen_editor(int open_flag) {
     draw_scroll_markers(run);
     int key;
     if (mouse_exist && !key_waiting()) {
-      const int code = go_with_mouse(0);
+      const int code = go_with_mouse(0, {g.x2, run.vertical_marker_row}, {run.horizontal_marker_column, g.y2});
       if (code == -1) key = getkey();
       else key = mouse_click(run, code);
     } else {

@@ -39,7 +39,9 @@ int go_with_mouse2() {
   return code_of(column, line, b);
 }
 
-int go_with_mouse(int mode) {
+int go_with_mouse(int mode) { return go_with_mouse(mode, {-1, -1}, {-1, -1}); }
+
+int go_with_mouse(int mode, MouseCell drag1, MouseCell drag2) {
   show_mouse_cursor();
   int result = -1;
   for (;;) {
@@ -51,6 +53,14 @@ int go_with_mouse(int mode) {
     if (left || right) {
       const int button = left ? mouse_left : mouse_right;
       const int click_column = left ? column : rc, click_line = left ? line : rl;
+      const bool on_drag_cell = (click_column == drag1.column && click_line == drag1.line) ||
+                                (click_column == drag2.column && click_line == drag2.line);
+      if (left && on_drag_cell) {
+        // A scroll marker: reported while the button is still held, so that
+        // the caller can follow the drag.
+        result = code_of(click_column, click_line, 1);
+        break;
+      }
       // Reported only once the button is up again; meanwhile the pointer stays in its cell.
       set_mouse_window(click_column, click_line, click_column, click_line);
       int held_column, held_line, buttons;

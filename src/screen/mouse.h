@@ -13,6 +13,13 @@ void reset_mouse_window();
 // Waits (mode 0) for a click or a key: the position code
 // (line + 2) * 1000 + column * 10 + buttons, or -1 when a key is waiting.
 int go_with_mouse(int mode);
+// The same; a left press on one of the two cells (a scroll marker) is
+// reported at once, with the button still held, so that the caller can
+// follow the drag. A cell of -1, -1 is none.
+struct MouseCell {
+  int column = -1, line = -1;
+};
+int go_with_mouse(int mode, MouseCell drag1, MouseCell drag2);
 int go_with_mouse2();
 // Waits for a key or (with a mouse) a click: the key, or 0 for a left and
 // -1 for a right click.

@@ -126,6 +126,31 @@ def test_mouse_in_the_editor(workdir):
         first = rows(t)[2]
         click(t, 79, 20)
         check(wait_for(lambda: rows(t)[2] != first), "the scroll-bar arrow did not scroll")
+        # A click on a variable shows its meaning; a key closes the window.
+        click(t, 6, 10)
+        check(t.wait_for_text("Variable:"), "a click on FIRMA did not show its meaning: " + t.capture())
+        t.keys("Enter")
+        check(wait_for(lambda: "Variable:" not in t.capture()), "the meaning window stayed")
+        # A click on the line marker edits the line; Esc ends the edit unchanged.
+        click(t, 3, 11)
+        check(t.wait_for_text("Zeile bearbeiten"), "a click on the line marker did not edit: " + t.capture())
+        t.keys("Escape")
+        check(wait_for(lambda: "Zeile bearbeiten" not in t.capture()), "Esc did not end the line edit")
+        # The vertical marker dragged down the bar scrolls the page; Home goes back.
+        t.keys("Home")
+        check(wait_for(lambda: rows(t)[2] == first), "Home did not show the first line")
+        top = rows(t)[2]
+        t.literal("\x1b[<0;80;4M")
+        t.literal("\x1b[<32;80;13M")
+        t.literal("\x1b[<0;80;13m")
+        check(wait_for(lambda: rows(t)[2] != top), "dragging the marker did not scroll: " + t.capture())
+        t.keys("Home")
+        check(wait_for(lambda: rows(t)[2] == top), "Home did not go back")
+        # A click on the track below the middle pages down.
+        click(t, 79, 18)
+        check(wait_for(lambda: rows(t)[2] != top), "a click on the track did not page")
+        t.keys("Home")
+        wait_for(lambda: rows(t)[2] == top)
         # The ledge's F2 saves and leaves.
         click(t, 1, 3)
         check(t.wait_for_text("Formulare"), "the ledge's F2 did not leave: " + t.capture())
