@@ -201,12 +201,17 @@ M[990] = "Drucker :"
 M[991] = "Version :"
 M[992] = "Umsetzung :"
 M[993] = "Modelle :"
-# Namen der Zeichenumsetzung: Meldung 994 + Modus (0 bis 4)
+# Namen der Zeichenumsetzung (Font: im Druckertreiber), höchstens 20 Zeichen:
+# Modus 0 bis 2 = Meldung 994 bis 996; 997 und 998 sind anders belegt, daher
+# stehen Modus 3 und 4 in 999 und 1000.
+CONVERSION_NAMES = (994, 995, 996, 999, 1000)
 M[994] = "keine"
 M[995] = "deutsch (ASCII)"
-M[996] = "Sonderzeichensatz"
+M[996] = "HP Roman-8"
 M[997] = "Diesen Druckertreiber installieren ?"
 M[998] = "ESC/P, deutsch"  # Druckerangabe der Systeminformation, höchstens 17 Zeichen
+M[999] = "7 Bit, Druckerlinien"
+M[1000] = "ASCII, Linien als -"
 
 M[1002] = "Fehlerindex wird erstellt ... Bitte warten !"
 for i in range(1, 10):
@@ -236,6 +241,8 @@ MESSAGES_HEADER = [
 
 
 def build_messages():
+    for n in CONVERSION_NAMES:
+        assert len(M[n]) <= 20, n
     last = max(M)
     lines = list(MESSAGES_HEADER)
     for n in range(1, last + 1):
@@ -524,7 +531,8 @@ E = {
          "@Der Druck wird abgebrochen."
          + MARK + "intern: Grenzen 10 Mio. und -1 Mio.",
     320: "Druckertreiber fehlerhaft]@Die Druckerdefinition beginnt nicht mit 'Name:'.",
-    321: "Keine Druckertreiber]@Im Verzeichnis TREIBER gibt es keine Datei *.PRN.",
+    321: "Keine Druckertreiber]@Im Verzeichnis TREIBER (fehlt es: im aktuellen"
+         "@Verzeichnis) gibt es keine Druckerdefinition *.PRN.",
     350: "Dieser Menüpunkt ist zur Zeit abgeschaltet.",
     351: "Das Kennwort ist falsch.",
     357: "Hilfe nicht verfügbar]@Das Hilfeprogramm QUENTIR.COM wurde nicht gefunden"
@@ -1036,12 +1044,18 @@ Druckertreibers (Zeile 48 der Voreinstellungen).
 hlp(6502, "Schriftarten anzeigen", """
 Zeigt die Schriftarten des installierten Druckertreibers. Die Nummer
 einer Schriftart setzen Sie im Formular mit der Variablen FONT ein.
+Passen nicht alle Schriftarten in das Fenster, zeigt eine Taste die
+zweite Seite.
 """)
 
 hlp(6503, "Druckertreiber installieren", """
 Zeigt alle Drucker der Treiber im Verzeichnis TREIBER. Wählen Sie Ihren
 Drucker und bestätigen Sie die Rückfrage. Der Treiber gilt danach für
 alle Programme von VOQ.
+
+In den Voreinstellungen (VOQ.DFT) wird nur Zeile 48 durch den Namen
+der Treiberdatei ersetzt, alle anderen Zeilen bleiben unverändert.
+Kann die Datei nicht geschrieben werden, bleibt sie, wie sie war.
 """)
 
 hlp(6700, "Tasten aufzeichnen", """

@@ -14,9 +14,11 @@
 #include "dialogs/selection_list.h"
 #include "formgen/form_window.h"
 #include "formgen/line_editing.h"
+#include "formgen/test_print.h"
 #include "formgen/variable_placement.h"
 #include "platform/platform.h"
 #include "printing/form_files.h"
+#include "printing/printer_selection.h"
 #include "screen/keyboard.h"
 #include "screen/mouse.h"
 #include "screen/text_screen.h"
@@ -316,10 +318,15 @@ void dispatch(EditorRun& run, int key, bool from_menu) {
       show_legend();
       break;
     case key_f9:
-    case key_ctrl_f7:
+      test_print();
+      show_legend();
+      break;
     case key_ctrl_f9:
-      // The test print's view and print, the test-data editor and the printer
-      // menu come with their own subsystems.
+      select_printer_option();
+      show_legend();
+      break;
+    case key_ctrl_f7:
+      // The test-data editor comes with the text editor.
       not_available();
       show_legend();
       break;

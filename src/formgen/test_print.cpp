@@ -1,5 +1,9 @@
 #include "formgen/test_print.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +17,7 @@
 #include "dialogs/address_mask.h"
 #include "printing/position_texts.h"
 #include "printing/print_engine.h"
+#include "printing/print_output.h"
 
 const char* const test_data_file = "FGPRTEST.DAT";
 
@@ -159,4 +164,37 @@ int make_test_print(const std::string& output_file) {
   const int written = print_formgen_document(doc, gross_total, result);
   release_fakt_memory();
   return written;
+}
+
+namespace {
+
+// A directory of our own for the print file: nobody else can guess its name
+// or put a file there in the meantime.
+std::string make_private_directory() {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base && *base ? base : "/tmp") + "/olbrix-XXXXXX";
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  if (!mkdtemp(buffer.data())) return {};
+  return buffer.data();
+}
+
+}  // namespace
+
+int test_print() {
+  const std::string directory = make_private_directory();
+  if (directory.empty()) {
+    show_dos_error();
+    return -1;
+  }
+  const std::string print_file = directory + "/TESTDRUK.TXT";
+  int result = -1;
+  if (make_test_print(print_file) == 0) {
+    ask_for_show_or_print(print_file, -1);
+    result = 0;
+  }
+  // Gone on every way out, whether it was printed, shown or never made whole.
+  std::remove(print_file.c_str());
+  rmdir(directory.c_str());
+  return result;
 }

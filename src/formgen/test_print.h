@@ -14,3 +14,8 @@ extern const char* const test_data_file;  // "FGPRTEST.DAT"
 // and prints the form in memory into `output_file`. 0 when the print file
 // was written, -1 otherwise (the reason already reported).
 int make_test_print(const std::string& output_file);
+
+// F9 of the form editor: the test print into a file of a private temporary
+// directory, offered for viewing or printing, then deleted. 0 after it was
+// offered, -1 when it could not be made (the reason shown).
+int test_print();

@@ -13,6 +13,7 @@
 #include "dialogs/popup_prompts.h"
 #include "dialogs/pulldown.h"
 #include "dialogs/question_box.h"
+#include "external/run_program.h"
 #include "formgen/form_files_menu.h"
 #include "formgen/form_window.h"
 #include "formgen/formgen_editor.h"
@@ -72,6 +73,7 @@ void install_hooks() {
   };
 
   menu_functions = MenuFunctions{};
+  menu_functions.dos = dos;
   menu_functions.show_clipboard = show_clipboard;
   menu_functions.formgen_editor = formgen_editor;
   menu_functions.create_formgen_file = create_formgen_file;

@@ -2,11 +2,17 @@
 
 #include <fcntl.h>
 #include <linux/lp.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+
+extern char** environ;
 
 bool printer_capture = false;
 std::string printer_captured[3];
@@ -15,45 +21,110 @@ int printer_scripted_status[3] = {printer_not_busy | printer_selected, printer_n
 
 namespace {
 
+constexpr int ready = printer_not_busy | printer_selected;
+constexpr int absent = printer_io_error | printer_timeout;
+
 struct Port {
   FILE* stream = nullptr;
   bool spool = false;
-  int fd = -1;  // the device, for its status
-  bool failed = false;
+  pid_t pid = -1;   // the spool command
+  int fd = -1;      // the device or file, for its status
+  bool failed = false;  // some byte of this job did not get through
 };
 Port ports[3];
 
+// A spool command that ends early must not take the program with it:
+// SIGPIPE is ignored while one runs, and the write reports EPIPE instead.
+int spools_open = 0;
+struct sigaction saved_sigpipe;
+
 bool valid(int port) { return port >= 0 && port < 3; }
 
+bool is_spool(const std::string& target) { return !target.empty() && target[0] == '|'; }
+
+// The command runs under sh with the bytes on its standard input; what it
+// says goes to /dev/null, since the screen is ours.
+bool start_spool(Port& p, const std::string& command) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return false;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+  const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
+  pid_t pid = -1;
+  const int rc = posix_spawn(&pid, "/bin/sh", &actions, &attr, const_cast<char* const*>(argv), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  ::close(fds[0]);
+  if (rc != 0) {
+    ::close(fds[1]);
+    return false;
+  }
+  if (spools_open++ == 0) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, &saved_sigpipe);
+  }
+  p.pid = pid;
+  p.spool = true;
+  p.stream = fdopen(fds[1], "w");
+  if (!p.stream) ::close(fds[1]);
+  return true;
+}
+
+// The status line's sense does not matter for a file, so nothing is opened
+// for it until the first byte; a spool command starts with the first byte too.
 bool open_port(int port) {
   Port& p = ports[port];
   if (p.stream) return true;
-  p.failed = false;
   std::string target = printer_port_target(port);
-  if (!target.empty() && target[0] == '|') {
-    p.stream = popen(target.c_str() + 1, "w");
-    p.spool = true;
+  if (is_spool(target)) {
+    if (!start_spool(p, target.substr(1)) || !p.stream) p.failed = true;
   } else {
     // Never create a file below /dev; elsewhere a file is a printer too.
     int flags = O_WRONLY | O_APPEND | O_CLOEXEC;
     if (target.rfind("/dev/", 0) != 0) flags |= O_CREAT;
     p.fd = ::open(target.c_str(), flags, 0644);
-    if (p.fd >= 0) p.stream = fdopen(p.fd, "a");
+    if (p.fd >= 0) {
+      p.stream = fdopen(p.fd, "a");
+      if (!p.stream) {
+        ::close(p.fd);
+        p.fd = -1;
+      }
+    }
     p.spool = false;
+    if (!p.stream) p.failed = true;
   }
-  if (!p.stream) p.failed = true;
   return p.stream != nullptr;
 }
 
-// The port's status register as the BIOS presents it: busy and error are
-// inverted on the wire.
 int device_status(const Port& p) {
   int raw = 0;
-  if (p.fd >= 0 && ioctl(p.fd, LPGETSTATUS, &raw) == 0) return (raw & 0xF8) ^ 0x48;
-  return printer_not_busy | printer_selected;  // a file or a spool is always ready
+  if (p.fd >= 0 && ioctl(p.fd, LPGETSTATUS, &raw) == 0) return bios_printer_status(raw);
+  // A plain file or a device without a status line (/dev/null) is ready;
+  // a printer that stopped answering is not.
+  if (p.fd >= 0 && errno != ENOTTY && errno != EINVAL) return absent;
+  return ready;
 }
 
 }  // namespace
+
+// The driver hands over the register as the port reads it: bit 7 set for
+// "not busy" (the busy line is inverted on the way in), bits 3 and 6 set
+// while the error and acknowledge lines are idle (they are active low). The
+// BIOS flips those two, so that bit 3 means "I/O error"; the low bits are
+// not status.
+int bios_printer_status(int lp_status) { return (lp_status & 0xF8) ^ 0x48; }
 
 std::string printer_port_target(int port) {
   if (!valid(port)) return {};
@@ -63,33 +134,57 @@ std::string printer_port_target(int port) {
 }
 
 int printer_port_status(int port) {
-  if (!valid(port)) return printer_io_error | printer_timeout;
+  if (!valid(port)) return absent;
   if (printer_capture) return printer_scripted_status[port];
-  if (!open_port(port)) return printer_io_error | printer_timeout;
-  if (ports[port].failed) return printer_io_error;
-  return ports[port].spool ? (printer_not_busy | printer_selected) : device_status(ports[port]);
+  Port& p = ports[port];
+  if (!p.stream && is_spool(printer_port_target(port))) return ready;
+  if (!open_port(port)) return absent;
+  if (p.failed) return printer_io_error;
+  return p.spool ? ready : device_status(p);
 }
 
 int printer_port_write(int port, uint8_t byte) {
-  if (!valid(port)) return printer_io_error | printer_timeout;
+  if (!valid(port)) return absent;
   if (printer_capture) {
     printer_captured[port] += static_cast<char>(byte);
     return printer_scripted_status[port];
   }
-  if (!open_port(port)) return printer_io_error | printer_timeout;
+  if (!open_port(port)) return absent;
   Port& p = ports[port];
   if (std::fputc(byte, p.stream) == EOF) {
     p.failed = true;
     return printer_io_error;
   }
-  return printer_not_busy | printer_selected;
+  return ready;
+}
+
+int printer_port_flush(int port) {
+  if (!valid(port)) return -1;
+  if (printer_capture) return 0;
+  Port& p = ports[port];
+  if (p.stream && std::fflush(p.stream) != 0) p.failed = true;
+  return p.failed ? -1 : 0;
+}
+
+int printer_port_end_job(int port) {
+  if (!valid(port)) return -1;
+  if (printer_capture) return 0;
+  Port& p = ports[port];
+  bool ok = !p.failed;
+  if (p.stream && std::fclose(p.stream) != 0) ok = false;
+  else if (!p.stream && p.fd >= 0) ::close(p.fd);
+  if (p.spool && p.pid > 0) {
+    int status = 0;
+    pid_t r;
+    do r = waitpid(p.pid, &status, 0);
+    while (r < 0 && errno == EINTR);
+    if (r != p.pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) ok = false;
+  }
+  if (p.spool && --spools_open == 0) sigaction(SIGPIPE, &saved_sigpipe, nullptr);
+  p = Port{};
+  return ok ? 0 : -1;
 }
 
 void printer_port_close_all() {
-  for (Port& p : ports) {
-    if (!p.stream) continue;
-    if (p.spool) pclose(p.stream);
-    else std::fclose(p.stream);
-    p = Port{};
-  }
+  for (int port = 0; port < 3; ++port) printer_port_end_job(port);
 }

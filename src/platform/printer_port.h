@@ -1,7 +1,11 @@
-// The parallel ports LPT1..LPT3. Each port is a device file or a spool
-// command taken from the environment (VOQ_LPT1.. ; a value starting with
-// "|" is a command that gets the bytes on its standard input; default
+// The parallel ports LPT1..LPT3. Each port is a device file, a plain file or
+// a spool command taken from the environment (VOQ_LPT1.. ; a value starting
+// with "|" is a command that gets the bytes on its standard input; default
 // /dev/lp0..). Status bytes are those of the BIOS printer service.
+//
+// A port stays open from its first byte (or, for a device or a file, its
+// first status read) until printer_port_end_job: one job. A file is appended
+// to, job after job, as a printer takes them.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +20,20 @@ constexpr int printer_timeout = 0x01;
 
 // port 0 = LPT1. Returns the status after the byte was sent.
 int printer_port_write(int port, uint8_t byte);
+// A device's status from the driver (LPGETSTATUS); a file, a spool command
+// and a device without a status line are always ready.
 int printer_port_status(int port);
-// Ends the current job on every port (closes the spool command or device).
+// Pushes what was written so far on to the port. 0, or -1 when some byte of
+// this job did not reach it (disk full, device gone, spool command ended).
+int printer_port_flush(int port);
+// Ends the job on the port: flushes, closes, and for a spool command waits
+// for it. 0 when every byte of the job reached the port and a spool command
+// ended with exit status 0; -1 otherwise. A port without a job gives 0.
+int printer_port_end_job(int port);
+// The BIOS status byte for the status register that the Linux printer
+// driver reports (LPGETSTATUS).
+int bios_printer_status(int lp_status);
+// Ends the current job on every port.
 void printer_port_close_all();
 // Where a port's bytes go, as configured.
 std::string printer_port_target(int port);

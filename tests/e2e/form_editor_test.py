@@ -11,7 +11,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(__file__))
-from tmuxlib import Tmux, wait_for  # noqa: E402
+from tmuxlib import Tmux, leave_editor_and_quit, quit_olbrix, wait_for  # noqa: E402
 
 OLBRIX, DEMO = (os.path.abspath(p) for p in sys.argv[1:3])
 failures = []
@@ -67,10 +67,7 @@ def test_command_line_start_and_leaving(workdir):
         t.keys("j")
         check(t.wait_for_text("Formulare"), "Yes did not go back to the menu: " + t.capture())
         check(form_bytes(inst) == before, "leaving with Esc changed the form")
-        t.keys("M-x")
-        t.wait_for_text("Programm wirklich beenden")
-        t.keys("j")
-        check(t.exit_code() == 0, "exit code")
+        check(quit_olbrix(t) == 0, "exit code")
     finally:
         t.kill()
 
@@ -126,10 +123,7 @@ def test_menu_edit_change_and_save(workdir):
         check(t.wait_for_text("Formulare"), "Esc did not leave the second time")
         # Every window the editor opened was given back: nothing in the diagnostics.
         check(not os.path.exists(os.path.join(inst, "DEBUG.TXT")), "windows or memory left over: DEBUG.TXT")
-        t.keys("M-x")
-        t.wait_for_text("Programm wirklich beenden")
-        t.keys("j")
-        check(t.exit_code() == 0, "exit code")
+        check(quit_olbrix(t) == 0, "exit code")
     finally:
         t.kill()
 
@@ -174,10 +168,7 @@ def test_mouse_in_the_editor(workdir):
         click(t, 1, 3)
         check(t.wait_for_text("Formulare"), "the ledge's F2 did not leave: " + t.capture())
         check(form_bytes(inst) == before, "saving an unchanged form changed its bytes")
-        t.keys("M-x")
-        t.wait_for_text("Programm wirklich beenden")
-        t.keys("j")
-        check(t.exit_code() == 0, "exit code")
+        check(quit_olbrix(t) == 0, "exit code")
     finally:
         t.kill()
 

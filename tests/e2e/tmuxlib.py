@@ -58,3 +58,20 @@ def wait_for(predicate, timeout=5.0):
             return value
         time.sleep(0.03)
     return predicate()
+
+
+def quit_olbrix(t):
+    """Alt+X and yes from OLBRIX's menu: the program's exit code, or None."""
+    t.keys("M-x")
+    t.wait_for_text("Programm wirklich beenden")
+    t.keys("j")
+    return t.exit_code()
+
+
+def leave_editor_and_quit(t):
+    """Esc and yes in the form editor, then Alt+X from the menu: the exit code."""
+    t.keys("Escape")
+    t.wait_for_text("Nein")
+    t.keys("j")
+    t.wait_for_text("Formulare")
+    return quit_olbrix(t)

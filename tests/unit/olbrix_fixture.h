@@ -16,10 +16,12 @@
 #include "common/memory_account.h"
 #include "dialogs/dialogs_state.h"
 #include "dialogs/pulldown.h"
+#include "external/run_program.h"
 #include "formgen/formgen_state.h"
 #include "frame/install_hooks.h"
 #include "frame/startup.h"
 #include "platform/headless_backend.h"
+#include "printing/print_output.h"
 #include "printing/printing_state.h"
 #include "screen/keyboard.h"
 #include "screen/text_screen.h"
@@ -121,7 +123,9 @@ class OlbrixFixture : public ::testing::Test {
     reset_screen_state();
     reset_alerts_state();
     reset_dialogs_state();
+    reset_external_state();
     reset_printing_state();
+    reset_print_output_state();
     reset_formgen_state();
     reset_frame_state();
     install_hooks();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "formgen/batch_print.h"
+#include "formgen/test_print.h"
 #include "print_fixture.h"
 
 namespace fs = std::filesystem;
@@ -166,6 +167,34 @@ TEST_F(FormgenTestPrintTest, FaultsOfTheTestData) {
   run({"&"}, {}, &err, &code);
   EXPECT_EQ(code, 1);
   EXPECT_EQ(err.substr(0, 30), "Fehler 1: Datei nicht gefunden");
+}
+
+}  // namespace
+
+namespace {
+
+// The print file of F9 lives in a directory of its own and is gone on every
+// way out: after the offer was cancelled and when the print could not be made.
+TEST_F(FormgenTestPrintTest, TheOfferedPrintFileIsRemovedOnEveryWay) {
+  const fs::path tmp = dir_ / "tmp";
+  fs::create_directories(tmp);
+  setenv("TMPDIR", tmp.c_str(), 1);
+  batch_mode = 0;
+  ASSERT_EQ(reserve_memory_for_formgen_file(), 0);
+  ASSERT_EQ(reserve_memory_for_formgen_vars(), 0);
+  ASSERT_EQ(read_formgen_file("FORMULAR\\RECHNUNG.FGN"), 0);
+  ASSERT_EQ(read_formgen_vars(), 0);
+
+  keys(keyseq::esc);  // the offer: cancelled
+  EXPECT_EQ(test_print(), 0);
+  EXPECT_TRUE(fs::is_empty(tmp));
+
+  fs::remove(dir_ / "FGPRTEST.DAT");
+  keys(keyseq::enter);  // error 216
+  EXPECT_EQ(test_print(), -1);
+  EXPECT_TRUE(fs::is_empty(tmp));
+  EXPECT_EQ(headless.script_pos, headless.script.size());
+  unsetenv("TMPDIR");
 }
 
 }  // namespace
