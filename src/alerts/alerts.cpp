@@ -6,10 +6,10 @@
 #include <cstdlib>
 
 #include "alerts/alerts_hooks.h"
+#include "common/atomic_file.h"
 #include "common/config_entries.h"
 #include "common/cp437.h"
 #include "common/file_helpers.h"
-#include "common/host_path.h"
 #include "common/string_helpers.h"
 #include "platform/platform.h"
 #include "screen/keyboard.h"
@@ -39,34 +39,86 @@ BoxColours box_colours() {
 std::string error_file() { return message_file(error_base_file); }
 std::string index_file() { return message_file(error_index_file); }
 
-// The byte offset of line `number` of the error file, through the index;
-// 0 when the index has no such record.
-long error_offset(int number) {
-  FILE* f = file_open(index_file(), "rb", 0);
-  if (!f) {
-    // No index to be had (a read-only installation): count the lines.
-    FILE* e = file_open(error_file(), "rb", 0);
-    if (!e) return 0;
-    long offset = 0;
-    int line = 1, c;
-    while (line < number && (c = std::fgetc(e)) != EOF)
-      if (c == '\n') {
-        ++line;
-        offset = std::ftell(e);
-      }
-    file_close(e, 0);
-    return line == number ? offset : 0;
-  }
+// Record k (from 0) of the index: the offset it holds, or -1 when it is
+// missing or not as create_error_file_index writes it.
+long index_record(FILE* index, long k) {
+  char record[record_length];
+  if (std::fseek(index, k * record_length, SEEK_SET) != 0 ||
+      std::fread(record, 1, record_length, index) != static_cast<size_t>(record_length))
+    return -1;
+  if (record[10] != '@' || record[11] != '\r' || record[12] != '\n') return -1;
   long offset = 0;
-  char record[record_length + 1] = {};
-  if (number >= 1 && std::fseek(f, static_cast<long>(number - 1) * record_length, SEEK_SET) == 0 &&
-      std::fread(record, 1, record_length, f) == static_cast<size_t>(record_length)) {
-    std::string text(record, record_length - 3);  // without '@' and the line end
-    kill_spaces(text);
-    offset = std::atol(text.c_str());
-  }
-  file_close(f, 0);
+  int i = 0;
+  for (; i < 10 && record[i] >= '0' && record[i] <= '9'; ++i) offset = offset * 10 + (record[i] - '0');
+  if (i == 0) return -1;
+  for (; i < 10; ++i)
+    if (record[i] != ' ') return -1;
   return offset;
+}
+
+long file_size(FILE* f) { return std::fseek(f, 0, SEEK_END) == 0 ? std::ftell(f) : -1; }
+
+// The offset of line `number` through the index, when the index fits the
+// error file: whole records, the first one 0, the last one the length of
+// the error file, and the record asked for at the start of a line that ends
+// where the next record says. A number without a record gives 0 (error 1).
+bool indexed_offset(int number, long& offset) {
+  FILE* index = file_open(index_file(), "rb", 0);
+  if (!index) return false;
+  FILE* errors = file_open(error_file(), "rb", 0);
+  if (!errors) {
+    file_close(index, 0);
+    return false;
+  }
+  const bool fits = [&] {
+    const long index_size = file_size(index), error_size = file_size(errors);
+    if (index_size <= 0 || error_size < 0 || index_size % record_length != 0) return false;
+    const long records = index_size / record_length;
+    if (index_record(index, 0) != 0 || index_record(index, records - 1) != error_size) return false;
+    offset = 0;
+    if (number < 1 || number > records) return true;
+    offset = index_record(index, number - 1);
+    if (number == records) return offset == error_size;
+    const long next = index_record(index, number);
+    if (offset < 0 || next < offset || next > error_size) return false;
+    if (std::fseek(errors, offset > 0 ? offset - 1 : 0, SEEK_SET) != 0) return false;
+    if (offset > 0 && std::fgetc(errors) != '\n') return false;
+    long position = offset;
+    for (int c; position < next && (c = std::fgetc(errors)) != EOF;) {
+      ++position;
+      if (c == '\n') return position == next;
+    }
+    return position == next && next == error_size;  // a last line without a line end
+  }();
+  file_close(errors, 0);
+  file_close(index, 0);
+  return fits;
+}
+
+// No usable index (a read-only installation): count the lines.
+long counted_offset(int number) {
+  FILE* e = file_open(error_file(), "rb", 0);
+  if (!e) return 0;
+  long offset = 0;
+  int line = 1, c;
+  while (line < number && (c = std::fgetc(e)) != EOF)
+    if (c == '\n') {
+      ++line;
+      offset = std::ftell(e);
+    }
+  file_close(e, 0);
+  return line == number ? offset : 0;
+}
+
+// The byte offset of line `number` of the error file. A missing index, or
+// one that does not fit the error file (left over from another error file,
+// cut short, changed), is built again first.
+long error_offset(int number) {
+  long offset = 0;
+  if (indexed_offset(number, offset)) return offset;
+  create_error_file_index();
+  if (indexed_offset(number, offset)) return offset;
+  return counted_offset(number);
 }
 
 std::string read_error_entry(long offset) {
@@ -135,34 +187,33 @@ int create_error_file_index() {
   const std::vector<Cell> bottom = gettext(0, 24, 79, 24);
   base_line_message(1002);
   platform_flush();
-  FILE* in = file_open(error_file(), "rb", 0);
-  FILE* out = file_open(index_file(), "wb", 0);
-  if (!in || !out) {
-    if (in) file_close(in, 0);
-    if (out) file_close(out, 0);
-    puttext(0, 24, 79, 24, bottom);
-    return 0;  // without an index the texts are found by counting lines
-  }
-  auto write_record = [&](long offset) {
+  // The index is made in memory and put in place whole: a run stopped
+  // meanwhile leaves the old file, never half of a new one.
+  std::string index;
+  auto add_record = [&](long offset) {
     char record[32];
     std::snprintf(record, sizeof record, "%-10ld@\r\n", offset);
-    std::fwrite(record, 1, record_length, out);
+    index.append(record, record_length);
   };
-  write_record(0);
-  long position = 0;
-  bool pending = false;
-  int c;
-  while ((c = std::fgetc(in)) != EOF) {
-    ++position;
-    pending = true;
-    if (c == '\n') {
-      write_record(position);
-      pending = false;
+  bool read_whole = false;
+  if (FILE* in = file_open(error_file(), "rb", 0)) {
+    add_record(0);
+    long position = 0;
+    bool pending = false;
+    for (int c; (c = std::fgetc(in)) != EOF;) {
+      ++position;
+      pending = true;
+      if (c == '\n') {
+        add_record(position);
+        pending = false;
+      }
     }
+    if (pending) add_record(position);  // a last line without a line end
+    read_whole = !std::ferror(in);
+    file_close(in, 0);
   }
-  if (pending) write_record(position);  // a last line without a line end
-  file_close(in, 0);
-  if (file_close(out, 0) != 0) std::remove(host_path(index_file()).c_str());
+  // Not written (a read-only installation): the texts are found by counting lines.
+  if (read_whole) write_file_atomically(index_file(), index);
   puttext(0, 24, 79, 24, bottom);
   return 0;
 }
@@ -174,7 +225,6 @@ int critical_error(int number, int help) {
   if (batch_mode) {
     std::string text = "Fehler " + std::to_string(number);
     if (existfile(error_file())) {
-      if (!existfile(index_file())) create_error_file_index();
       bool title = false;
       for (const auto& l : error_display_lines(read_error_entry(error_offset(number)), title))
         if (!l.empty()) text += (text.back() == ':' ? " " : ": ") + l;
@@ -186,7 +236,6 @@ int critical_error(int number, int help) {
     alertbox(16, make_bell, 18, message_wait, 1, 0);
     return -1;
   }
-  if (!existfile(index_file())) create_error_file_index();
 
   bool title = false;
   const auto lines = error_display_lines(read_error_entry(error_offset(number)), title);

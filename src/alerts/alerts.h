@@ -9,6 +9,9 @@ extern int message_wait2;  // length of the timed error box, tenths of a second
 extern int vga_mono;
 
 int critical_error(int number, int help);
+// Builds the index of the error file anew and puts it in place whole; the
+// error box does so itself when the index is missing or does not fit the
+// error file. 0, or -1 when the error file is missing.
 int create_error_file_index();
 int alertbox(int number, int bells, int row, int wait, int style, int cursor);
 int alertbox2(const std::string& text, int bells, int row, int wait, int style);

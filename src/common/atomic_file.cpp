@@ -25,39 +25,93 @@ struct Registered {
   char name[max_name] = {};
 };
 std::array<Registered, max_registered> registered;
-std::atomic<bool> handlers_installed{false};
 
-void remove_registered_and_reraise(int signal_number) {
+constexpr int stop_signals[] = {SIGTERM, SIGHUP, SIGINT};
+// What was installed before ours (the terminal's restore, say): it runs
+// after the files are gone.
+struct sigaction previous_actions[3];
+
+int stop_signal_index(int signal_number) {
+  for (int i = 0; i < 3; ++i)
+    if (stop_signals[i] == signal_number) return i;
+  return -1;
+}
+
+void remove_registered_and_reraise(int signal_number, siginfo_t* info, void* context) {
   for (auto& r : registered)
     if (r.used.load()) ::unlink(r.name);
+  const int i = stop_signal_index(signal_number);
+  if (i >= 0) {
+    const struct sigaction& before = previous_actions[i];
+    if ((before.sa_flags & SA_SIGINFO) != 0 && before.sa_sigaction != nullptr) {
+      sigaction(signal_number, &before, nullptr);
+      before.sa_sigaction(signal_number, info, context);
+      return;
+    }
+    if ((before.sa_flags & SA_SIGINFO) == 0 && before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN) {
+      sigaction(signal_number, &before, nullptr);
+      before.sa_handler(signal_number);
+      return;
+    }
+  }
   std::signal(signal_number, SIG_DFL);
   std::raise(signal_number);
 }
 
+bool is_ours(const struct sigaction& action) {
+  return (action.sa_flags & SA_SIGINFO) != 0 && action.sa_sigaction == remove_registered_and_reraise;
+}
+
+// Checked at every registration, as a handler installed later (or a reset
+// to the default) would otherwise take the cleanup away.
 void install_handlers() {
-  if (handlers_installed.exchange(true)) return;
-  for (int s : {SIGTERM, SIGHUP, SIGINT}) {
-    struct sigaction old{};
-    sigaction(s, nullptr, &old);
+  for (int i = 0; i < 3; ++i) {
+    struct sigaction current{};
+    sigaction(stop_signals[i], nullptr, &current);
     // A signal the program ignores (SIGHUP under nohup) stays ignored.
-    if (old.sa_handler == SIG_IGN) continue;
+    if (is_ours(current) || ((current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == SIG_IGN)) continue;
+    previous_actions[i] = current;
     struct sigaction action{};
-    action.sa_handler = remove_registered_and_reraise;
+    action.sa_sigaction = remove_registered_and_reraise;
+    action.sa_flags = SA_SIGINFO;
     sigemptyset(&action.sa_mask);
-    sigaction(s, &action, nullptr);
+    for (int s : stop_signals) sigaddset(&action.sa_mask, s);
+    sigaction(stop_signals[i], &action, nullptr);
   }
 }
 
 std::string directory_of(const std::string& path) {
   const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string(".") : (slash == 0 ? std::string("/") : path.substr(0, slash));
+  return slash == std::string::npos ? std::string(".")
+                                    : (slash == 0 ? std::string("/") : path.substr(0, slash));
+}
+
+// The file a replace goes to: a symbolic link is followed to the file it
+// names (which need not exist yet), so that the link stays a link.
+std::string replacement_target(const std::string& target) {
+  std::string path = target;
+  for (int depth = 0; depth < 40; ++depth) {
+    struct stat st{};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+    const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= link.size()) return path;
+    link.resize(static_cast<std::size_t>(n));
+    if (link[0] == '/' || path.find('/') == std::string::npos)
+      path = link;
+    else
+      path = directory_of(path) + "/" + link;
+  }
+  return path;
 }
 
 bool sync_directory(const std::string& path) {
   const int fd = ::open(directory_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
   const bool ok = ::fsync(fd) == 0 || errno == EINVAL;  // some file systems cannot sync a directory
+  const int saved = errno;
   ::close(fd);
+  errno = saved;
   return ok;
 }
 
@@ -80,51 +134,79 @@ void forget_on_signal(const std::string& host_name) {
     if (r.used.load() && host_name == r.name) r.used.store(false);
 }
 
+bool is_device_or_fifo(const std::string& target) {
+  struct stat st{};
+  return ::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
 int create_temporary_sibling(const std::string& target, std::string& temporary) {
-  const size_t slash = target.rfind('/');
-  const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  const std::string file = replacement_target(target);
+  const size_t slash = file.rfind('/');
+  const std::string dir = slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
   std::random_device random;
   int fd = -1;
   for (int attempt = 0; attempt < 20 && fd < 0; ++attempt) {
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, "%06X", random() & 0xFFFFFF);
     temporary = dir + ".voq" + suffix + ".tmp";
-    fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    // Private until it has the permissions it will keep.
+    fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0 && errno != EEXIST) return -1;
   }
   if (fd < 0) return -1;
   remove_on_signal(temporary);
-  // Keep the permissions of the file being replaced.
+  // The permissions of the file being replaced, or those of any new file.
   struct stat st{};
-  if (::stat(target.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+  if (::stat(file.c_str(), &st) == 0) {
+    ::fchmod(fd, st.st_mode & 07777);
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+  }
   return fd;
 }
 
 bool commit_temporary_file(const std::string& temporary, const std::string& target) {
+  const std::string file = replacement_target(target);
   bool ok = false;
   const int fd = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd >= 0) {
     ok = ::fsync(fd) == 0;
+    const int saved = errno;
     ::close(fd);
+    errno = saved;
   }
-  if (ok) ok = ::rename(temporary.c_str(), target.c_str()) == 0;
+  // A device or a FIFO is never replaced by a plain file.
+  if (ok && is_device_or_fifo(file)) {
+    errno = EEXIST;
+    ok = false;
+  }
+  if (ok) ok = ::rename(temporary.c_str(), file.c_str()) == 0;
   if (!ok) {
+    const int saved = errno;
     discard_temporary_file(temporary);
+    errno = saved;
     return false;
   }
   forget_on_signal(temporary);
-  return sync_directory(target);
+  return sync_directory(file);
 }
 
 void discard_temporary_file(const std::string& temporary) {
+  const int saved = errno;
   ::unlink(temporary.c_str());
   forget_on_signal(temporary);
+  errno = saved;
 }
 
 bool write_file_atomically(const std::string& name, const std::string& content) {
   const std::string target = host_path(name);
   std::string temp;
-  const int fd = create_temporary_sibling(target, temp);
+  // There is nothing to keep on a device or in a FIFO: written as it is.
+  const bool direct = is_device_or_fifo(target);
+  const int fd =
+      direct ? ::open(target.c_str(), O_WRONLY | O_CLOEXEC) : create_temporary_sibling(target, temp);
   if (fd < 0) return false;
   size_t done = 0;
   bool ok = true;
@@ -138,6 +220,7 @@ bool write_file_atomically(const std::string& name, const std::string& content) 
     done += static_cast<size_t>(n);
   }
   if (::close(fd) != 0) ok = false;
+  if (direct) return ok;
   if (!ok) {
     discard_temporary_file(temp);
     return false;

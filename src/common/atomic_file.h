@@ -7,26 +7,36 @@
 // Writes `content` to a new temporary file beside `name` (created
 // exclusively), then puts it in place with commit_temporary_file. On any
 // failure the old file is left as it was, the temporary file removed, and
-// false returned.
+// false returned. A device or a FIFO is written directly.
 bool write_file_atomically(const std::string& name, const std::string& content);
+
+// True when the host path `target` (links followed) is neither a regular
+// file, a directory nor absent: a device, a FIFO or a socket, which is
+// written in place, as a rename would put a plain file in its stead.
+bool is_device_or_fifo(const std::string& target);
 
 // A new empty file beside the host path `target` (same directory, so that a
 // rename is atomic), created exclusively with a short name ".voqXXXXXX.tmp"
 // (a long target name still leaves room) and the permissions of the file it
-// will replace. Its name is registered for removal on a signal (below).
-// Returns the open descriptor and sets `temporary`, or -1 (errno set).
+// will replace, or those the umask gives a new file. When `target` is a
+// symbolic link, the file it names is the one replaced, and the link stays.
+// Its name is registered for removal on a signal (below).
+// Returns the open descriptor (read and write) and sets `temporary`, or -1
+// (errno set).
 int create_temporary_sibling(const std::string& target, std::string& temporary);
 // Makes a finished temporary file durable and puts it in place of the host
 // path `target`: fsync of the file, rename, fsync of the directory. The name
 // is forgotten by the signal cleanup. False (the temporary file removed,
-// the old target untouched) on failure.
+// errno set) on failure; the old target is untouched unless only the sync of
+// the directory failed, after the rename.
 bool commit_temporary_file(const std::string& temporary, const std::string& target);
 // Removes a temporary file that will not be committed and forgets it.
 void discard_temporary_file(const std::string& temporary);
 
 // Files a run creates and must not leave behind: on SIGTERM, SIGHUP or
 // SIGINT they are unlinked (async-signal-safe) and the signal is raised
-// again with its default action. Registering installs the handlers once.
+// again: a handler that was installed before (the terminal's) runs next,
+// else the default action. Registering (re)installs the handlers.
 // At most 8 names of at most 4095 bytes are kept; a longer one is not
 // registered (and false returned).
 bool remove_on_signal(const std::string& host_name);

@@ -37,6 +37,20 @@ inline int succeed() {
   return db_ok;
 }
 
+// Closes a descriptor on every way out of a routine unless released.
+struct descriptor_owner {
+  int fd = -1;
+  explicit descriptor_owner(int descriptor) : fd(descriptor) {}
+  descriptor_owner(const descriptor_owner&) = delete;
+  descriptor_owner& operator=(const descriptor_owner&) = delete;
+  ~descriptor_owner();
+  int release() {
+    const int f = fd;
+    fd = -1;
+    return f;
+  }
+};
+
 // pwrite of all `count` bytes at `offset`, repeated after short writes and
 // EINTR. 0, or the errno of the failure.
 int write_fully(int fd, const void* data, std::size_t count, off_t offset);

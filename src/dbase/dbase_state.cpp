@@ -29,6 +29,10 @@ int record_failure(int code, int error_number, const std::string& detail) {
   return code;
 }
 
+descriptor_owner::~descriptor_owner() {
+  if (fd >= 0) ::close(fd);
+}
+
 int bad_handle_failure() { return record_failure(db_err_handle, 0, "ung\x81ltige Dateinummer"); }
 
 int write_fully(int fd, const void* data, std::size_t count, off_t offset) {

@@ -196,9 +196,10 @@ int dbf_check_fields(const std::vector<dbf_field>& fields) {
   return succeed();
 }
 
-int dbf_create(const std::string& name, const std::vector<dbf_field>& fields) {
-  if (dbf_check_fields(fields) != db_ok) return db_status;
+namespace {
 
+// The header of a file with `fields` and no records, the end mark after it.
+std::string new_file_header(const std::vector<dbf_field>& fields) {
   const std::size_t header_length = descriptor_size + descriptor_size * fields.size() + 1;
   int record_length = 1;
   for (const dbf_field& f : fields) record_length += f.length;
@@ -221,6 +222,14 @@ int dbf_create(const std::string& name, const std::vector<dbf_field>& fields) {
   }
   h[header_length - 1] = header_end;
   h[header_length] = file_end;
+  return header;
+}
+
+}  // namespace
+
+int dbf_create(const std::string& name, const std::vector<dbf_field>& fields) {
+  if (dbf_check_fields(fields) != db_ok) return db_status;
+  const std::string header = new_file_header(fields);
 
   int fd = ::open(host_path(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) {
@@ -236,6 +245,7 @@ int dbf_create(const std::string& name, const std::vector<dbf_field>& fields) {
 namespace {
 
 int open_file(const std::string& name, int mode, int& handle);
+int open_descriptor(int fd, const std::string& name, bool writable, int& handle);
 
 }  // namespace
 
@@ -248,19 +258,44 @@ int dbf_open(const std::string& name, int mode, int& handle) {
   }
 }
 
+int dbf_create_on(int fd, const std::string& name, const std::vector<dbf_field>& fields, int& handle) {
+  handle = -1;
+  descriptor_owner owner{fd};
+  if (dbf_check_fields(fields) != db_ok) return db_status;
+  if (!file_slot_free()) return record_failure(db_err_too_many_files, 0, "zu viele offene Dateien");
+  try {
+    const std::string header = new_file_header(fields);
+    if (const int err = write_fully(fd, header.data(), header.size(), 0); err != 0)
+      return record_failure(db_err_write, err, name + ": " + db_errno_text(err));
+    return open_descriptor(owner.release(), name, true, handle);
+  } catch (const std::bad_alloc&) {
+    return record_failure(db_err_memory, 0, "nicht genug Speicher");
+  }
+}
+
 namespace {
 
 int open_file(const std::string& name, int mode, int& handle) {
   handle = -1;
   if (!file_slot_free()) return record_failure(db_err_too_many_files, 0, "zu viele offene Dateien");
-  auto f = std::make_unique<dbf_state>();
-  f->name = name;
-  f->writable = mode == dbf_read_write;
-  f->fd = ::open(host_path(name).c_str(), (f->writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-  if (f->fd < 0) {
+  const bool writable = mode == dbf_read_write;
+  const int fd = ::open(host_path(name).c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+  if (fd < 0) {
     const int err = errno;
     return record_failure(db_err_open, err, name + ": " + db_errno_text(err));
   }
+  return open_descriptor(fd, name, writable, handle);
+}
+
+// Reads the header of the file open on `fd` and takes the descriptor over:
+// it is closed with the handle, or at once on failure.
+int open_descriptor(int fd, const std::string& name, bool writable, int& handle) {
+  handle = -1;
+  descriptor_owner owner{fd};
+  auto f = std::make_unique<dbf_state>();
+  f->fd = owner.release();
+  f->name = name;
+  f->writable = writable;
   auto refuse = [&](int code, int err, const std::string& why) {
     return record_failure(code, err, name + ": " + why);
   };

@@ -32,6 +32,11 @@ int dbf_check_fields(const std::vector<dbf_field>& fields);
 // Creates (or replaces) the file with the field list and no records.
 int dbf_create(const std::string& name, const std::vector<dbf_field>& fields);
 int dbf_open(const std::string& name, int mode, int& handle);
+// dbf_create and dbf_open in one, on an empty file the caller has opened for
+// reading and writing (a temporary file that is renamed into place once it
+// is complete). The handle owns `fd` from here on; on failure it is closed
+// at once. Messages name the file `name`.
+int dbf_create_on(int fd, const std::string& name, const std::vector<dbf_field>& fields, int& handle);
 // Writes what is pending and the header, and closes. The handle is gone
 // whatever the result.
 int dbf_close(int handle);

@@ -1,7 +1,6 @@
-// Looking a number up in a .DBF data file without reading it record by
-// record: the whole file goes through in large pieces, so that finding the
-// last of a few hundred thousand records costs about as much as reading the
-// file once.
+// What MERVIL needs of a .DBF data file beyond the usual routines: looking a
+// number up without reading the file record by record, and taking back an
+// in-place change that failed half way.
 #pragma once
 
 #include <string>
@@ -12,3 +11,27 @@
 // value. The file is opened read-only for the search and closed again; a
 // record count larger than the file is a read failure. Sets db_status.
 int dbf_find_number(const std::string& name, int field, double value, long& recno);
+
+// What an in-place change can touch: the length of the file, the start of
+// the header (last-update date and record count), the bytes from the end of
+// the last record on that an append writes over (the end mark) and the one
+// record that is overwritten or marked deleted.
+struct dbf_change_undo {
+  std::string name;
+  long long length = -1;  // -1: nothing remembered
+  std::string header;
+  long long tail_at = 0;
+  std::string tail;
+  long long record_at = 0;
+  std::string record;
+};
+
+// Remembers the state of the file before records are appended to it or
+// record `recno` (0 for none) is overwritten or marked. Sets db_status.
+int dbf_remember_for_undo(const std::string& name, long recno, dbf_change_undo& undo);
+// Puts the remembered state back after a failed write, with the file's
+// handle already closed: the file cut to its old length, the remembered
+// bytes written over it (the header last), synced. A reader then finds the
+// old records and nothing else. Nothing happens when nothing was
+// remembered. Sets db_status.
+int dbf_undo_change(const dbf_change_undo& undo);

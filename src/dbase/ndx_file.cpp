@@ -201,9 +201,10 @@ void close_all_ndx() {
 
 }  // namespace dbase_internal
 
-int ndx_create(const std::string& name, const std::string& expression, char key_type, int key_length,
-               int& handle) {
-  handle = -1;
+namespace {
+
+// The checks of ndx_create; 0 or db_err_key.
+int check_key(const std::string& expression, char key_type, int key_length) {
   if (key_type == 'C') {
     if (key_length < 1 || key_length > ndx_max_key_length)
       return record_failure(
@@ -216,8 +217,12 @@ int ndx_create(const std::string& name, const std::string& expression, char key_
   }
   if (expression.empty() || expression.size() > 100)
     return record_failure(db_err_key, 0, "Schl\x81sselausdruck leer oder l\x84nger als 100 Zeichen");
-  if (!file_slot_free()) return record_failure(db_err_too_many_files, 0, "zu viele offene Dateien");
+  return succeed();
+}
 
+// Writes an empty index to `fd` (taken over) and makes it the handle's file.
+int start_index(descriptor_owner& fd, const std::string& name, const std::string& expression, char key_type,
+                int key_length, int& handle) {
   std::unique_ptr<ndx_state> x;
   std::size_t slot = 0;
   try {
@@ -231,11 +236,7 @@ int ndx_create(const std::string& name, const std::string& expression, char key_
   }
   x->numeric = key_type == 'N';
   x->key_length = key_length;
-  x->fd = ::open(host_path(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (x->fd < 0) {
-    const int err = errno;
-    return record_failure(db_err_create, err, name + ": " + db_errno_text(err));
-  }
+  x->fd = fd.release();
   // An empty index right away, so that a file that cannot be written shows now.
   unsigned char pages[2 * ndx_page_size] = {};
   make_header(*x, 1, 2, pages);
@@ -245,6 +246,30 @@ int ndx_create(const std::string& name, const std::string& expression, char key_
   ndx_files[slot] = std::move(x);
   handle = static_cast<int>(slot);
   return succeed();
+}
+
+}  // namespace
+
+int ndx_create(const std::string& name, const std::string& expression, char key_type, int key_length,
+               int& handle) {
+  handle = -1;
+  if (check_key(expression, key_type, key_length) != db_ok) return db_status;
+  if (!file_slot_free()) return record_failure(db_err_too_many_files, 0, "zu viele offene Dateien");
+  descriptor_owner fd{::open(host_path(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)};
+  if (fd.fd < 0) {
+    const int err = errno;
+    return record_failure(db_err_create, err, name + ": " + db_errno_text(err));
+  }
+  return start_index(fd, name, expression, key_type, key_length, handle);
+}
+
+int ndx_create_on(int fd, const std::string& name, const std::string& expression, char key_type,
+                  int key_length, int& handle) {
+  handle = -1;
+  descriptor_owner owner{fd};
+  if (check_key(expression, key_type, key_length) != db_ok) return db_status;
+  if (!file_slot_free()) return record_failure(db_err_too_many_files, 0, "zu viele offene Dateien");
+  return start_index(owner, name, expression, key_type, key_length, handle);
 }
 
 int ndx_add_key_text(int handle, std::string_view key, long recno) {

@@ -21,6 +21,11 @@ constexpr int ndx_max_key_length = 100;
 // type 'C' (key_length 1..100) or 'N' (key_length 8), and opens it.
 int ndx_create(const std::string& name, const std::string& expression, char key_type, int key_length,
                int& handle);
+// The same on an empty file the caller has opened for writing (a temporary
+// file that is renamed into place once it is complete). The handle owns
+// `fd` from here on; on failure it is closed at once. Messages name `name`.
+int ndx_create_on(int fd, const std::string& name, const std::string& expression, char key_type,
+                  int key_length, int& handle);
 // Character keys: cut or blank-padded to the key length.
 int ndx_add_key_text(int handle, std::string_view key, long recno);
 int ndx_add_key_double(int handle, double key, long recno);

@@ -100,6 +100,11 @@ struct export_request {
   bool quick = true;
 };
 
+// Makes the batch file with the fields and no records: written beside it and
+// put in place complete (synced), so that no reader finds half a header.
+// False with `detail` ("name: why") when it cannot be made.
+bool create_batch_file(const std::string& name, const std::vector<dbf_field>& fields, std::string& detail);
+
 // Export of bookings (first form and /SINGLE), after the configuration was read.
 int export_bookings(const gsfibu_config& config, const export_request& request);
 // /DELETE.

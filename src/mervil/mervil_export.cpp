@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "common/atomic_file.h"
 #include "common/file_helpers.h"
 #include "common/host_path.h"
 #include "console/console.h"
@@ -98,9 +99,10 @@ bool range_date(const std::string& text, long fallback, long& out) {
   return true;
 }
 
-// The batch file of the first form is written under a temporary name beside
-// it and renamed over it at the end, so that a run that fails leaves the
-// previous batch file as it was.
+// A new batch file is written under a temporary name beside it (the dBASE
+// layer is given that name) and put in place when it is complete, so that a
+// run that fails leaves the previous batch file as it was. A signal that
+// stops the run removes the temporary file.
 struct new_batch {
   std::string name;  // as given
   std::string temporary;
@@ -108,10 +110,8 @@ struct new_batch {
 
 bool make_temporary(new_batch& batch, int& error_number) {
   const std::string target = host_path(batch.name);
-  const std::size_t slash = target.rfind('/');
-  const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  std::string templ = dir + ".mervil-XXXXXX";
-  const int fd = ::mkstemp(templ.data());
+  std::string temporary;
+  const int fd = create_temporary_sibling(target, temporary);
   if (fd < 0) {
     error_number = errno;
     return false;
@@ -124,13 +124,23 @@ bool make_temporary(new_batch& batch, int& error_number) {
       ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : (0666 & ~mask);
   ::fchmod(fd, mode);
   ::close(fd);
-  batch.temporary = templ;
+  batch.temporary = temporary;
   return true;
 }
 
 void discard_temporary(new_batch& batch) {
-  if (!batch.temporary.empty()) ::unlink(batch.temporary.c_str());
+  if (!batch.temporary.empty()) discard_temporary_file(batch.temporary);
   batch.temporary.clear();
+}
+
+// The file synced and renamed over the batch file, the directory synced.
+// The temporary file is gone either way; false with errno on failure.
+bool commit_batch(new_batch& batch) {
+  const bool ok = commit_temporary_file(batch.temporary, host_path(batch.name));
+  const int error_number = errno;
+  batch.temporary.clear();
+  errno = error_number;
+  return ok;
 }
 
 std::string errno_detail(const std::string& name, int error_number) {
@@ -477,6 +487,9 @@ struct export_run {
   booking_file bookings;
   booking_progress progress;
   int handle = -1;
+  // /SINGLE changes the batch file in place; a failed write is taken back.
+  dbf_change_undo undo;
+  bool changing = false;
 
   explicit export_run(const export_request& r) : request(r) { batch.name = r.batch_name; }
 
@@ -488,6 +501,8 @@ struct export_run {
     db_exit();
     handle = -1;
     discard_temporary(batch);
+    // The message was put together before; what the undo reports does not count.
+    if (changing) dbf_undo_change(undo);
     // The first form makes a new batch file; the previous one stays as it was.
     if (!request.single)
       mervil_report(text, batch.name + " wurde nicht geschrieben.");
@@ -504,6 +519,28 @@ struct export_run {
 };
 
 }  // namespace
+
+bool create_batch_file(const std::string& name, const std::vector<dbf_field>& fields, std::string& detail) {
+  new_batch batch;
+  batch.name = name;
+  int error_number = 0;
+  if (!make_temporary(batch, error_number)) {
+    detail = errno_detail(name, error_number);
+    return false;
+  }
+  if (dbf_create(batch.temporary, fields) != db_ok) {
+    // The layer names the file it was given; the user knows the other name.
+    detail = db_error_detail;
+    if (detail.starts_with(batch.temporary + ": ")) detail.replace(0, batch.temporary.size(), name);
+    discard_temporary(batch);
+    return false;
+  }
+  if (!commit_batch(batch)) {
+    detail = errno_detail(name, errno);
+    return false;
+  }
+  return true;
+}
 
 int export_bookings(const gsfibu_config& config, const export_request& request) {
   const bool single = request.single;
@@ -548,9 +585,9 @@ int export_bookings(const gsfibu_config& config, const export_request& request) 
                              mervil_write_failed);
   } else if (!existfile(request.batch_name)) {
     if (with_number) return run.abandon_run("Stapeldatei nicht gefunden", mervil_not_replaced);
-    if (dbf_create(request.batch_name, config.fields) != db_ok)
-      return run.abandon_run("Stapeldatei kann nicht angelegt werden: " + db_error_detail,
-                             mervil_write_failed);
+    std::string detail;
+    if (!create_batch_file(request.batch_name, config.fields, detail))
+      return run.abandon_run("Stapeldatei kann nicht angelegt werden: " + detail, mervil_write_failed);
   }
   if (dbf_open(write_name, dbf_read_write, run.handle) != db_ok) {
     return run.abandon_run(
@@ -682,6 +719,12 @@ int export_bookings(const gsfibu_config& config, const export_request& request) 
     out.fill_date(16, date);
     if (out.bad >= 0) return run.abandon_run(where() + out.fault(), mervil_write_failed);
 
+    if (single) {
+      if (dbf_remember_for_undo(request.batch_name, found, run.undo) != db_ok)
+        return run.abandon_run("Stapeldatei kann nicht gelesen werden: " + db_error_detail,
+                               mervil_write_failed);
+      run.changing = true;
+    }
     long recno = 0;
     const int written = single && found > 0 ? dbf_replace(run.handle) : dbf_append(run.handle, recno);
     if (written != db_ok)
@@ -764,13 +807,10 @@ int export_bookings(const gsfibu_config& config, const export_request& request) 
     return run.abandon_run("Fehler beim Schreiben der Stapeldatei: " + run.layer_detail(),
                            mervil_write_failed);
   }
-  if (!single) {
-    if (::rename(run.batch.temporary.c_str(), host_path(request.batch_name).c_str()) != 0)
-      return run.abandon_run(
-          "Stapeldatei kann nicht angelegt werden: " + errno_detail(request.batch_name, errno),
-          mervil_write_failed);
-    run.batch.temporary.clear();
-  }
+  if (!single && !commit_batch(run.batch))
+    return run.abandon_run(
+        "Stapeldatei kann nicht angelegt werden: " + errno_detail(request.batch_name, errno),
+        mervil_write_failed);
   finish_booking_progress(run.progress);
   db_exit();
 

@@ -1,5 +1,7 @@
 // The two ways of starting that touch one record: /DELETE marks the record
-// of a booking as deleted, /ZE appends a prepared record.
+// of a booking as deleted, /ZE appends a prepared record. Both change the
+// batch file in place; a write that fails is taken back, so that the file
+// holds its old records and nothing else.
 #include <cstdio>
 #include <string>
 
@@ -12,8 +14,11 @@
 
 namespace {
 
-int close_files_and_report(const std::string& text, int code) {
+// `undo`, when given, is applied after the files were closed; the message
+// was put together before.
+int close_files_and_report(const std::string& text, int code, const dbf_change_undo* undo = nullptr) {
   db_exit();
+  if (undo != nullptr) dbf_undo_change(*undo);
   mervil_report(text);
   return code;
 }
@@ -47,14 +52,18 @@ int delete_batch_record(const std::string& batch_name, const std::string& number
     db_exit();
     return mervil_no_such_record;
   }
+  dbf_change_undo undo;
+  if (dbf_remember_for_undo(batch_name, found, undo) != db_ok)
+    return close_files_and_report("Stapeldatei kann nicht gelesen werden: " + db_error_detail,
+                                  mervil_not_replaced);
   if (dbf_go(handle, found) != db_ok || dbf_delete(handle) != db_ok)
     return close_files_and_report(
         "Datensatz " + std::to_string(found) +
             " der Stapeldatei kann nicht als gel\x94scht markiert werden: " + db_error_detail,
-        mervil_not_replaced);
+        mervil_not_replaced, &undo);
   if (dbf_close(handle) != db_ok)
     return close_files_and_report("Fehler beim Schreiben der Stapeldatei: " + db_error_detail,
-                                  mervil_write_failed);
+                                  mervil_write_failed, &undo);
   db_exit();
   return mervil_done;
 }
@@ -62,9 +71,9 @@ int delete_batch_record(const std::string& batch_name, const std::string& number
 int append_prepared_record(const gsfibu_config& config, const std::string& single_name,
                            const std::string& batch_name) {
   db_init(20);
-  if (!existfile(batch_name) && dbf_create(batch_name, config.fields) != db_ok)
-    return close_files_and_report("Stapeldatei kann nicht angelegt werden: " + db_error_detail,
-                                  mervil_write_failed);
+  std::string detail;
+  if (!existfile(batch_name) && !create_batch_file(batch_name, config.fields, detail))
+    return close_files_and_report("Stapeldatei kann nicht angelegt werden: " + detail, mervil_write_failed);
   int handle = -1;
   if (dbf_open(batch_name, dbf_read_write, handle) != db_ok)
     return close_files_and_report(
@@ -142,10 +151,14 @@ int append_prepared_record(const gsfibu_config& config, const std::string& singl
                                       in_quotes(shown) + " passt nicht in das " + slot_description(slot),
                                   mervil_write_failed);
   }
+  dbf_change_undo undo;
+  if (dbf_remember_for_undo(batch_name, 0, undo) != db_ok)
+    return close_files_and_report("Stapeldatei kann nicht gelesen werden: " + db_error_detail,
+                                  mervil_write_failed);
   long recno = 0;
   if (dbf_append(handle, recno) != db_ok || dbf_close(handle) != db_ok)
     return close_files_and_report("Fehler beim Schreiben der Stapeldatei: " + db_error_detail,
-                                  mervil_write_failed);
+                                  mervil_write_failed, &undo);
   db_exit();
   return mervil_done;
 }

@@ -1,17 +1,18 @@
 // olbrix-passwort: sets one of the two protection passwords of an installation.
 // Usage, in the installation directory: olbrix-passwort 1   (or 2)
 // The password is read without echo and stored as a salted hash in PASSWORT.DAT.
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "common/atomic_file.h"
-#include "common/file_helpers.h"
-#include "common/string_helpers.h"
+#include "common/host_path.h"
 #include "dialogs/password.h"
 
 namespace {
@@ -34,6 +35,35 @@ std::string read_hidden(const char* prompt) {
   return line;
 }
 
+// The two lines of PASSWORT.DAT without their line ends; both empty when
+// there is no such file. False when the file is there but cannot be read to
+// its end (a directory, a device, a read error).
+bool read_password_lines(std::vector<std::string>& lines) {
+  const std::string name = host_path(password_file);
+  struct stat st{};
+  if (::lstat(name.c_str(), &st) != 0) return errno == ENOENT;
+  // Only a regular file is read: a pipe would block, a directory has no lines.
+  if (::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  FILE* f = std::fopen(name.c_str(), "rb");
+  if (!f) return false;
+  std::string content;
+  char buf[4096];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) content.append(buf, n);
+  const bool read_whole = !std::ferror(f);
+  std::fclose(f);
+  if (!read_whole) return false;
+  size_t start = 0;
+  for (auto& line : lines) {
+    if (start >= content.size()) break;
+    size_t end = content.find('\n', start);
+    if (end == std::string::npos) end = content.size();
+    line = content.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    start = end + 1;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -51,14 +81,12 @@ int main(int argc, char** argv) {
     std::fputs("Die Eingaben stimmen nicht \xc3\xbc" "berein.\n", stderr);
     return 1;
   }
+  // The other password must survive: an existing file is read whole or the
+  // tool stops before writing anything.
   std::vector<std::string> lines(2);
-  if (FILE* f = file_open(password_file, "r", 0)) {
-    char buf[512];
-    for (int n = 0; n < 2 && std::fgets(buf, sizeof buf, f); ++n) {
-      lines[n] = buf;
-      kill_control_chars(lines[n]);
-    }
-    file_close(f, 0);
+  if (!read_password_lines(lines)) {
+    std::fputs("PASSWORT.DAT kann nicht gelesen werden; es wurde nichts ge\xc3\xa4ndert.\n", stderr);
+    return 1;
   }
   lines[which] = hash_protect_password(first);
   if (lines[which].empty()) {

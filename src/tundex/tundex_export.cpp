@@ -1,10 +1,15 @@
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <span>
 #include <string>
 
+#include "common/atomic_file.h"
 #include "common/host_path.h"
 #include "console/console.h"
 #include "dbase/dbase.h"
@@ -55,14 +60,58 @@ void finish_record_progress(record_progress& p, long number) {
   cputs(line);
 }
 
-// The output files this run created, removed again when it fails, so that
-// no half-written file looks like a finished export.
-struct outputs {
-  std::string dbase_name, index_name;
-  bool dbase_created = false, index_created = false;
+// One output file. It is written to a temporary file beside it and renamed
+// into place only when the whole export is complete, so that a failure or a
+// stop leaves the file of the last export as it was. A device or a FIFO has
+// nothing to keep and is written directly, as is a directory name (which
+// then cannot be opened, as before).
+struct output_file {
+  std::string name;       // as given, for the messages
+  std::string target;     // host path
+  std::string temporary;  // host path while it is written, empty when direct
+  bool direct = false;
+  bool had_old = false;  // a file was there before this run
+  bool created = false;  // begun, so that a failure says what became of it
+  dev_t device = 0;      // of the temporary file, to know it after the rename
+  ino_t inode = 0;
+  std::string backup;  // a second link to the old file while the pair is renamed
 };
 
-std::string remove_output(const std::string& name) {
+struct outputs {
+  output_file dbase, index;
+};
+
+void prepare_output(output_file& o, const std::string& name) {
+  o = output_file{};
+  o.name = name;
+  o.target = host_path(name);
+  struct stat st{};
+  const bool exists = ::stat(o.target.c_str(), &st) == 0;
+  o.direct = exists && !S_ISREG(st.st_mode);
+  o.had_old = exists && S_ISREG(st.st_mode);
+}
+
+// The temporary file for `o`, or -1 with the failure recorded as dbf_create
+// and ndx_create record theirs.
+int create_temporary_output(output_file& o) {
+  const int fd = create_temporary_sibling(o.target, o.temporary);
+  if (fd < 0) {
+    const int err = errno;
+    o.temporary.clear();
+    db_status = db_err_create;
+    db_errno = err;
+    db_error_detail = o.name + ": " + db_errno_text(err);
+    return -1;
+  }
+  struct stat st{};
+  if (::fstat(fd, &st) == 0) {
+    o.device = st.st_dev;
+    o.inode = st.st_ino;
+  }
+  return fd;
+}
+
+std::string remove_direct_output(const std::string& name) {
   const std::string path = host_path(name);
   struct stat st;
   // Only a plain file of ours goes; a device or a link stays where it is.
@@ -71,18 +120,115 @@ std::string remove_output(const std::string& name) {
   return name + " ist unvollst\x84ndig !\n";
 }
 
+// Takes back what the run wrote to `o`; the line that says so, if any.
+std::string take_back(output_file& o) {
+  if (!o.temporary.empty()) {
+    discard_temporary_file(o.temporary);
+    o.temporary.clear();
+  }
+  if (!o.created) return {};
+  if (o.direct) return remove_direct_output(o.name);
+  return o.had_old ? o.name + " bleibt unver\x84ndert.\n" : o.name + " wurde gel\x94scht.\n";
+}
+
 // Closes what is open, removes what was made, reports; returns `exit_code`.
 int remove_outputs_and_report(outputs& out, const std::string& headline, int exit_code) {
   db_exit();
   std::string text = "\n" + headline + " !\n";
-  if (out.dbase_created) text += remove_output(out.dbase_name);
-  if (out.index_created) text += remove_output(out.index_name);
+  text += take_back(out.dbase);
+  text += take_back(out.index);
   put_bell_message(text + "\n");
   return exit_code;
 }
 
 int report_write_failure(outputs& out, const std::string& headline) {
   return remove_outputs_and_report(out, headline, tundex_write_failed);
+}
+
+// The file the target names now, when it is the one this run wrote.
+std::string ours_in_place(const output_file& o) {
+  char* resolved = ::realpath(o.target.c_str(), nullptr);
+  if (resolved == nullptr) return {};
+  std::string path = resolved;
+  std::free(resolved);
+  struct stat st{};
+  if (::stat(path.c_str(), &st) != 0 || st.st_dev != o.device || st.st_ino != o.inode) return {};
+  return path;
+}
+
+// A second name for the old file, so that it can be put back should the
+// other file of the pair fail to go into place. Without one (a file system
+// without hard links) the pair is renamed all the same.
+void keep_old_file(output_file& o) {
+  if (o.direct || !o.had_old) return;
+  const int fd = create_temporary_sibling(o.target, o.backup);
+  if (fd < 0) {
+    o.backup.clear();
+    return;
+  }
+  ::close(fd);
+  ::unlink(o.backup.c_str());
+  if (::linkat(AT_FDCWD, o.target.c_str(), AT_FDCWD, o.backup.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+    discard_temporary_file(o.backup);
+    o.backup.clear();
+  }
+}
+
+// After a failed rename of the pair: the old file back in place of ours.
+void put_old_file_back(output_file& o) {
+  const std::string ours = ours_in_place(o);
+  if (ours.empty()) return;
+  if (!o.backup.empty()) {
+    if (::rename(o.backup.c_str(), ours.c_str()) == 0) forget_on_signal(o.backup);
+  } else if (!o.had_old) {
+    ::unlink(ours.c_str());
+  }
+}
+
+// Puts the finished files in place, the data file before the index. A stop
+// signal (but SIGKILL) waits until both are in place or the old ones are
+// back. Returns 0, or the errno of the failure with `failed` set to the
+// file's name.
+int commit_outputs(outputs& out, std::string& failed) {
+  sigset_t stops, before;
+  sigemptyset(&stops);
+  for (int s : {SIGTERM, SIGHUP, SIGINT}) sigaddset(&stops, s);
+  sigprocmask(SIG_BLOCK, &stops, &before);
+
+  output_file* files[] = {&out.dbase, &out.index};
+  int error = 0;
+  // Both files on the disk before either name changes.
+  for (output_file* o : files) {
+    if (o->temporary.empty() || error != 0) continue;
+    const int fd = ::open(o->temporary.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) {
+      error = errno;
+      failed = o->name;
+    }
+    if (fd >= 0) ::close(fd);
+  }
+  if (error == 0) {
+    for (output_file* o : files) keep_old_file(*o);
+    for (output_file* o : files) {
+      if (o->temporary.empty()) continue;
+      if (!commit_temporary_file(o->temporary, o->target)) {
+        error = errno != 0 ? errno : EIO;
+        failed = o->name;
+        o->temporary.clear();
+        break;
+      }
+      o->temporary.clear();
+    }
+    if (error != 0)
+      for (output_file* o : files) put_old_file_back(*o);
+    for (output_file* o : files) {
+      if (o->backup.empty()) continue;
+      discard_temporary_file(o->backup);
+      o->backup.clear();
+    }
+  }
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  return error;
 }
 
 std::string number_field_text(const dbf_field& f) {
@@ -179,38 +325,63 @@ int export_database(const voq_mask& mask, const std::string& database_name, cons
   const long count = database.record_count;
 
   outputs out;
-  out.dbase_name = dbase_name;
-  out.index_name = index_name;
+  prepare_output(out.dbase, dbase_name);
   db_init(20);
-  if (dbf_create(dbase_name, dbase_fields) != db_ok) {
-    close_database_file(database);
-    if (db_status == db_err_field_list)
-      return report_write_failure(out, "Feldliste f\x81r DBASE III nicht zul\x84ssig: " + db_error_detail);
-    // A create that failed while writing may have left a file behind.
-    out.dbase_created = db_status != db_err_create;
-    return report_write_failure(out, "DBASE-Datei kann nicht angelegt werden: " + db_error_detail);
-  }
-  out.dbase_created = true;
   int dbf = -1, ndx = -1;
-  if (dbf_open(dbase_name, dbf_read_write, dbf) != db_ok) {
-    close_database_file(database);
-    return report_write_failure(out,
-                                "DBASE-Datei kann nicht ge\x94"
-                                "ffnet werden: " +
-                                    db_error_detail);
+  if (out.dbase.direct) {
+    if (dbf_create(dbase_name, dbase_fields) != db_ok) {
+      close_database_file(database);
+      if (db_status == db_err_field_list)
+        return report_write_failure(out, "Feldliste f\x81r DBASE III nicht zul\x84ssig: " + db_error_detail);
+      // A create that failed while writing may have left a file behind.
+      out.dbase.created = db_status != db_err_create;
+      return report_write_failure(out, "DBASE-Datei kann nicht angelegt werden: " + db_error_detail);
+    }
+    out.dbase.created = true;
+    if (dbf_open(dbase_name, dbf_read_write, dbf) != db_ok) {
+      close_database_file(database);
+      return report_write_failure(out,
+                                  "DBASE-Datei kann nicht ge\x94"
+                                  "ffnet werden: " +
+                                      db_error_detail);
+    }
+  } else {
+    // A field list dBASE III refuses needs no file to say so.
+    const int fd = dbf_check_fields(dbase_fields) == db_ok ? create_temporary_output(out.dbase) : -1;
+    if (fd < 0 || dbf_create_on(fd, dbase_name, dbase_fields, dbf) != db_ok) {
+      close_database_file(database);
+      if (db_status == db_err_field_list)
+        return report_write_failure(out, "Feldliste f\x81r DBASE III nicht zul\x84ssig: " + db_error_detail);
+      out.dbase.created = fd >= 0;
+      if (db_status == db_err_create || db_status == db_err_write)
+        return report_write_failure(out, "DBASE-Datei kann nicht angelegt werden: " + db_error_detail);
+      return report_write_failure(out,
+                                  "DBASE-Datei kann nicht ge\x94"
+                                  "ffnet werden: " +
+                                      db_error_detail);
+    }
+    out.dbase.created = true;
   }
   const bool with_index = !index_name.empty();
   index_key key;
   if (with_index) {
     key = index_key_for(fields[0]);
-    if (ndx_create(index_name, key.expression, key.type, key.length, ndx) != db_ok) {
+    prepare_output(out.index, index_name);
+    int result = db_ok;
+    if (out.index.direct) {
+      result = ndx_create(index_name, key.expression, key.type, key.length, ndx);
+      out.index.created = result == db_ok || db_status == db_err_write;
+    } else {
+      const int fd = create_temporary_output(out.index);
+      result = fd < 0 ? db_status : ndx_create_on(fd, index_name, key.expression, key.type, key.length, ndx);
+      out.index.created = fd >= 0 && (result == db_ok || db_status == db_err_write);
+    }
+    if (result != db_ok) {
       close_database_file(database);
-      out.index_created = db_status == db_err_write;
       if (db_status == db_err_key)
         return report_write_failure(out, "Index nicht m\x94glich: " + db_error_detail);
       return report_write_failure(out, "DBASE-Indexdatei kann nicht angelegt werden: " + db_error_detail);
     }
-    out.index_created = true;
   }
 
   // Each record is composed in the dBASE record buffer directly, field by
@@ -327,6 +498,9 @@ int export_database(const voq_mask& mask, const std::string& database_name, cons
   if (dbf_close(dbf) != db_ok) return report_write_failure(out, "Fehler beim Schreiben: " + db_error_detail);
   if (with_index && ndx_close(ndx) != db_ok)
     return report_write_failure(out, "Fehler beim Schreiben: " + db_error_detail);
+  std::string failed;
+  if (const int err = commit_outputs(out, failed); err != 0)
+    return report_write_failure(out, "Fehler beim Schreiben: " + failed + ": " + db_errno_text(err));
   db_exit();
   return tundex_done;
 }

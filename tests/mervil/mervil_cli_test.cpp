@@ -517,7 +517,7 @@ TEST_F(MervilCli, InputBeyondTheTablesIsRefused) {
   }
   // No temporary file is left behind.
   for (const auto& e : fs::directory_iterator(dir_))
-    EXPECT_EQ(e.path().filename().string().rfind(".mervil", 0), std::string::npos) << e.path();
+    EXPECT_FALSE(e.path().filename().string().starts_with(".")) << e.path();
 
   // The single-booking file.
   write("GSFIBU.CNF", config_text());

@@ -326,4 +326,29 @@ TEST_F(TundexCli, DiskFullHalfwayRemovesTheFiles) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(listing), {}), "");
 }
 
+TEST_F(TundexCli, DiskFullOverAnOldPairKeepsIt) {
+  if (!can_mount_in_namespace()) GTEST_SKIP() << "no mount namespace for a small file system";
+  // The old pair: an export of the three customers.
+  fs::create_directory(path("ALT"));
+  ASSERT_EQ(run({"kunden.msk", "dbase0.dat", "alt/aus.dbf", "alt/aus.ndx"}).code, 0);
+  std::vector<std::vector<std::string>> many(4000, {"Meier", "123456", "1234567.89"});
+  write_database(path("DBASE4.DAT"), customer_fields, many);
+  fs::create_directory(path("ZIEL"));
+  // A file system of 64 KiB holds the old pair but not the new one.
+  const std::string inner = "mount -t tmpfs -o size=64k tmpfs ZIEL && cp ALT/AUS.DBF ALT/AUS.NDX ZIEL/ && " +
+                            tundex_command({"kunden.msk", "dbase4.dat", "ziel/aus.dbf", "ziel/aus.ndx"}) +
+                            "; rc=$?; ls -A ZIEL > inhalt.txt; cmp -s ALT/AUS.DBF ZIEL/AUS.DBF && "
+                            "cmp -s ALT/AUS.NDX ZIEL/AUS.NDX && echo gleich > vergleich.txt; exit $rc";
+  const result r = run_in(dir_, "unshare -rm sh -c " + quote(inner));
+  EXPECT_EQ(r.code, 3);
+  const std::string shown = after_banner(r);
+  EXPECT_NE(shown.find("Fehler beim Schreiben: ZIEL/AUS.DBF: Datentr\xC3\xA4ger voll !\n"
+                       "ZIEL/AUS.DBF bleibt unver\xC3\xA4ndert.\nZIEL/AUS.NDX bleibt unver\xC3\xA4ndert.\n"),
+            std::string::npos)
+      << shown;
+  std::ifstream listing(path("inhalt.txt"));
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(listing), {}), "AUS.DBF\nAUS.NDX\n");
+  EXPECT_TRUE(fs::exists(path("vergleich.txt")));
+}
+
 }  // namespace
