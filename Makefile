@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= 2
 RUN_DIR ?= $(BUILD_DIR)/run
 
-.PHONY: setup configure build run test bench clean
+.PHONY: setup configure build run test bench clean fuzz test-asan
 
 setup:
 	@bash scripts/setup-deps
@@ -24,6 +24,50 @@ test: build
 
 bench: build
 	@for b in $$(find $(BUILD_DIR)/bench -name "*_bench" -type f -perm -u+x | sort); do echo "== $$b"; $$b || exit 1; done
+
+# The readers under libFuzzer (clang): FUZZ_SECONDS each, every one on a copy
+# of its corpus, so the tracked corpus stays as it is. Findings are kept in
+# $(FUZZ_DIR)/run/<target>/findings/ and fail the run.
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := $(sort $(patsubst tests/fuzz/%_fuzz.cpp,%,$(wildcard tests/fuzz/*_fuzz.cpp)))
+FUZZ_FLAGS := -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+
+fuzz:
+	@bash scripts/setup-fuzz-deps
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOQ_FUZZ=ON \
+	  -DVOQ_STATIC_MERVIL=OFF "-DCMAKE_CXX_FLAGS=$(FUZZ_FLAGS)" >/dev/null
+	@cmake --build $(FUZZ_DIR) -j$(JOBS) --target $(FUZZ_TARGETS:%=%_fuzz)
+	@tmp=$$([ -w /dev/shm ] && echo /dev/shm || echo $${TMPDIR:-/tmp}); failed=""; \
+	for t in $(FUZZ_TARGETS); do \
+	  work=$(abspath $(FUZZ_DIR))/run/$$t; rm -rf $$work; mkdir -p $$work/corpus $$work/findings; \
+	  cp tests/fuzz/corpus/$$t/* $$work/corpus/; \
+	  if TMPDIR=$$tmp $(FUZZ_DIR)/tests/fuzz/$${t}_fuzz $$work/corpus -max_total_time=$(FUZZ_SECONDS) \
+	       -timeout=25 -close_fd_mask=2 -print_final_stats=1 -artifact_prefix=$$work/findings/ >$$work/log 2>&1; then \
+	    echo "$$t: $$(sed -n 's/^stat::number_of_executed_units: *//p' $$work/log) runs, no finding"; \
+	  else \
+	    echo "$$t: FINDING, see $$work/log and $$work/findings/"; grep -m1 -A12 "ERROR\|check failed" $$work/log; \
+	    failed="$$failed $$t"; \
+	  fi; \
+	done; \
+	if [ -n "$$failed" ]; then echo "Findings in:$$failed"; exit 1; fi
+
+# The tests with AddressSanitizer and UndefinedBehaviorSanitizer, all but the
+# end-to-end runs in terminals and windows, and the one that swaps malloc for
+# a failing one (the sanitizer brings its own). Leaks of ncurses and SDL are
+# not ours (tests/asan/lsan.supp); the test shims are preloaded before the runtime.
+ASAN_DIR ?= build-asan
+ASAN_FLAGS := -fsanitize=address,undefined -fno-omit-frame-pointer
+ASAN_SKIP := ^(tmux_terminal|terminal|olbrix_frame|password_tool|form_editor|shell|printing|kavro_window|TundexCli\.OutOfMemoryShowsTheAlert)$$
+
+test-asan: setup
+	@cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOQ_STATIC_MERVIL=OFF \
+	  "-DCMAKE_CXX_FLAGS=$(ASAN_FLAGS)" >/dev/null
+	@cmake --build $(ASAN_DIR) -j$(JOBS)
+	@cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0 \
+	  LSAN_OPTIONS=suppressions=$(abspath tests/asan/lsan.supp):print_suppressions=0 \
+	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  ctest --output-on-failure -j$(JOBS) -E '$(ASAN_SKIP)'
 
 clean:
 	rm -rf $(BUILD_DIR)

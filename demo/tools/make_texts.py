@@ -721,8 +721,9 @@ interpreter läuft, steht die Datei ACTIVE.TMP im Arbeitsverzeichnis.
 """)
 
 hlp(202, "Programm beenden", """
-Beendet OLBRIX nach einer Rückfrage. Dasselbe erreichen Sie überall mit
-Alt+X. Im Formulareditor sichern Sie vorher Ihre Änderungen mit F2.
+Beendet OLBRIX sofort, ohne Rückfrage. Mit Alt+X beenden Sie das Programm
+von überall aus; dabei fragt OLBRIX vorher nach. Im Formulareditor sichern
+Sie Ihre Änderungen vorher mit F2.
 """)
 
 hlp(203, "Systeminformation", """
@@ -1182,7 +1183,11 @@ COMMAND_HELP = [
     "/CURSOR:n     -    Form des Cursors: 1 bis 13, 0 = normaler Cursor",
     "/EMS+  /EMS-  -    Programmteile im Expansionsspeicher (EMS) halten - ja/nein",
     "/EXT+  /EXT-  -    Programmteile im Erweiterungsspeicher (XMS) halten - ja/nein",
+    "/PRINT:datei  -    Probedruck des Formulars xxx.FGN ohne Bildschirm in die",
+    "                   Datei schreiben (der Name bleibt, wie er angegeben ist)",
     "/?  /HILFE    -    diese Übersicht anzeigen",
+    "--help        -    alle Optionen ohne Seitenwechsel ausgeben",
+    "--version     -    die Versionsnummer ausgeben",
     "",
     "Groß- und Kleinschreibung der Optionen ist beliebig.",
     "",

@@ -9,6 +9,7 @@
 #include "common/config_entries.h"
 #include "common/cp437.h"
 #include "common/file_helpers.h"
+#include "common/program_info.h"
 #include "common/string_helpers.h"
 #include "platform/platform.h"
 #include "screen/keyboard.h"
@@ -194,11 +195,13 @@ int show_help_index() {
 
 int show_help() {
   const bool terminal = isatty(STDOUT_FILENO) && isatty(STDIN_FILENO);
+  // Clearing and bold only where TERM is known to take them.
+  const bool ansi = terminal && term_takes_ansi(std::getenv("TERM"));
   auto print = [](const std::string& cp437) { std::fputs(cp437_text_to_utf8(cp437).c_str(), stdout); };
   auto heading = [&] {
-    if (terminal) std::fputs("\033[2J\033[H\033[1;97m", stdout);
+    if (ansi) std::fputs("\033[2J\033[H\033[1;97m", stdout);
     print("OLBRIX - Formulargenerator f\x81r VOQ\n");
-    if (terminal) std::fputs("\033[0m", stdout);
+    if (ansi) std::fputs("\033[0m", stdout);
     print("\nxxx.FGN       -    Formulardatei sofort laden\n");
   };
   heading();

@@ -2,6 +2,7 @@
 
 #include "common/ascii_text.h"
 #include "common/cp437.h"
+#include "common/program_info.h"
 
 #include <unistd.h>
 
@@ -143,13 +144,18 @@ void at_exit_restore() { console_end(); }
 
 }  // namespace
 
-void console_init() { console_init_on(STDOUT_FILENO, isatty(STDOUT_FILENO) != 0); }
+// Escape sequences only for a terminal whose TERM is known to take them.
+void console_init() {
+  console_init_on(STDOUT_FILENO, isatty(STDOUT_FILENO) != 0 && term_takes_ansi(std::getenv("TERM")));
+}
 
 void console_init_on(int fd, bool as_terminal) {
   out_fd = fd;
   terminal = as_terminal;
   const char* term = std::getenv("TERM");
-  const bool no_colour = std::getenv("NO_COLOR") != nullptr || (term && std::strcmp(term, "dumb") == 0);
+  const bool monochrome_term =
+      term && (std::strcmp(term, "dumb") == 0 || (term_takes_ansi(term) && !term_takes_colour(term)));
+  const bool no_colour = std::getenv("NO_COLOR") != nullptr || monochrome_term;
   color_on = no_colour ? 0 : 1;
   shadow.fill(ConsoleCell{' ', 7});
   cursor_x = cursor_y = 0;

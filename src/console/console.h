@@ -3,8 +3,9 @@
 // the centred alert box, written straight to the terminal with ANSI sequences.
 // The console keeps a shadow of the 80 x 25 screen it wrote, since a terminal
 // cannot be read back, so that the alert box can give back what lay under it.
-// When standard output is not a terminal, text is written plainly (UTF-8,
-// line ends as LF), without colours, cursor moves or the alert box frame.
+// When standard output is not a terminal, or TERM is unset, "dumb" or not
+// known to take ANSI sequences, text is written plainly (UTF-8, line ends as
+// LF), without colours, cursor moves or the alert box frame.
 #pragma once
 
 #include <array>

@@ -9,6 +9,7 @@
 #include "alerts/alerts.h"
 #include "alerts/help.h"
 #include "common/memory_account.h"
+#include "common/program_info.h"
 #include "common/string_helpers.h"
 #include "dialogs/clipboard.h"
 #include "dialogs/password.h"
@@ -261,6 +262,28 @@ std::string print_switch(int argc, char** argv) {
   return {};
 }
 
+const char* const help_text =
+    "OLBRIX - Formulargenerator f\x81r VOQ\n\n"
+    "Aufruf: OLBRIX [xxx.FGN] [xxx.DFT] [Optionen]\n\n"
+    "xxx.FGN        -  Formulardatei sofort laden\n"
+    "xxx.DFT        -  andere Voreinstellungsdatei statt VOQ.DFT lesen\n"
+    "/MONO          -  Darstellung ohne Farben (Monochrom-Bildschirm)\n"
+    "/RECORD        -  Tastatureingaben in die Datei RECORD.KEY aufzeichnen\n"
+    "/PLAY          -  aufgezeichnete Tastatureingaben wieder abspielen\n"
+    "/SLOW:n        -  n Millisekunden Pause zwischen abgespielten Tasten\n"
+    "/PLAYFILE:xxx  -  Tasten aus der Datei xxx abspielen (zusammen mit /PLAY)\n"
+    "/CALC-         -  Rechentasten + - * / des Ziffernblocks abschalten\n"
+    "/CURSOR:n      -  Form des Cursors: 1 bis 13, 0 = normaler Cursor\n"
+    "/EMS+  /EMS-   -  Programmteile im Expansionsspeicher (EMS) halten - ja/nein\n"
+    "/EXT+  /EXT-   -  Programmteile im Erweiterungsspeicher (XMS) halten - ja/nein\n"
+    "/PRINT:<Datei> -  Probedruck des Formulars xxx.FGN in die Datei schreiben,\n"
+    "                  ohne Bildschirm (der Dateiname bleibt, wie er angegeben ist)\n"
+    "/?  /HILFE     -  Hilfe zur Befehlszeile aus COMMAND.HLP anzeigen\n"
+    "--help         -  diese \x9A" "bersicht\n"
+    "--version      -  die Versionsnummer\n\n"
+    "Gro\xE1- und Kleinschreibung der Optionen mit / ist beliebig.\n\n"
+    "Beispiel: OLBRIX FORMULAR\\RECHNUNG.FGN /PRINT:rechnung.txt\n";
+
 int batch_print(std::vector<std::string>& args, const std::string& output) {
   batch_mode = 1;
   if (output.empty() || use_which_formgen_file.empty()) {
@@ -278,8 +301,11 @@ int batch_print(std::vector<std::string>& args, const std::string& output) {
 }  // namespace
 
 int olbrix_main(int argc, char** argv) {
-  install_hooks();
   std::vector<std::string> args(argv + 1, argv + argc);
+  // Answered before anything else: no terminal, no files needed.
+  if (const info_request request = find_info_request(args); request != info_request::none)
+    return answer_info_request(request, std::string("OLBRIX V.") + program_version, help_text);
+  install_hooks();
   if (first_command_line_pass(args)) {
     show_help();
     return 0;

@@ -86,10 +86,18 @@ void draw_bar_chart() {
     const int top = value_y(values[k]);
     if (three_dimensional()) {
       bar3d(x, top, x + c.b, c.H - c.f - 1, bar_depth, 1);
-      if (mode == 5) outtextxy(x + c.b / 2, top - 22, text_values[k]);
     } else {
       bar(x, top, x + c.b, c.H - c.f - 1);
     }
+    x += c.b;
+  }
+  // The values come after all bars, so that no edge or face of a bar is
+  // drawn over them; their places stay those of the bars.
+  if (mode != 5) return;
+  x = c.f;
+  for (int i = 0; i < max_bars; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    outtextxy(x + c.b / 2, value_y(values[k]) - 22, text_values[k]);
     x += c.b;
   }
 }

@@ -6,6 +6,7 @@
 
 #include "common/cp437.h"
 #include "common/host_path.h"
+#include "common/program_info.h"
 #include "console/console.h"
 #include "graphics/graphics.h"
 #include "kavro/chart.h"
@@ -56,6 +57,23 @@ bool is_png_switch(const std::string& arg) {
   return true;
 }
 
+const char* const help_text =
+    "KAVRO zeigt die Gesch\x84" "ftsgrafik aus der Datendatei, die VOQ schreibt, in einem\n"
+    "Fenster (bis zu einem Tastendruck) oder schreibt sie als PNG-Bild.\n\n"
+    "Aufruf: KAVRO <Datendatei> <Modus> [/PNG:<Bilddatei>]\n\n"
+    "Modus:  0      flache Balken (ebenso jede Zahl unter 0)\n"
+    "        1      Balken mit Tiefe\n"
+    "        5      Balken mit Tiefe, die Werte \x81" "ber den Balken, die Beschriftungen\n"
+    "               abwechselnd h\x94her und tiefer\n"
+    "        sonst  Liniengrafik\n\n"
+    "Optionen:\n"
+    "  /PNG:<Bilddatei>  die Grafik (640 x 480) als PNG-Bild in die Datei schreiben\n"
+    "                    statt sie anzuzeigen; der Name bleibt, wie er angegeben ist\n"
+    "  /?                nur der Hinweis, dass KAVRO zu VOQ geh\x94rt\n"
+    "  --help            diese \x9A" "bersicht\n"
+    "  --version         die Versionsnummer\n\n"
+    "Beispiel: KAVRO grafik.dat 5 /PNG:umsatz.png\n";
+
 int graphics_error(int code) {
   use_console();
   cprintf(" Graphics System Error: %s\n", grapherrormsg(code).c_str());
@@ -67,6 +85,8 @@ int graphics_error(int code) {
 int main(int argc, char** argv) {
   change_graphic(1);
   const std::vector<std::string> args(argv + 1, argv + argc);
+  if (const info_request request = find_info_request(args); request != info_request::none)
+    return answer_info_request(request, "KAVRO Vers. 1.0", help_text);
   if ((args.size() != 2 && args.size() != 3) || args[0] == "/?") return show_notice();
   std::string png_file;
   if (args.size() == 3) {

@@ -7,6 +7,7 @@
 
 #include "common/file_helpers.h"
 #include "common/file_identity.h"
+#include "common/program_info.h"
 #include "console/console.h"
 #include "mervil/mervil.h"
 
@@ -16,6 +17,22 @@ const char* const usage_text =
     "\nMERVIL erzeugt aus einer VOQ-Buchungsdatei eine DBASE-III-kompatible\n"
     "Stapeldatei f\x81r den Import in GSFIBU.\n\n"
     "Aufruf: MERVIL <Buchungsdatei> <Stapeldatei> <Erstes Datum> <Letztes Datum>\n\n";
+// What --help shows besides the usage text.
+const char* const options_text =
+    "Ohne Datumsangaben werden alle Buchungen \x81" "bertragen.\n\n"
+    "Weitere Aufrufe (der Schalter steht vorn, in Gro\xE1" "buchstaben):\n"
+    "  MERVIL /SINGLE <Buchungsdatei> <Stapeldatei> [Buchungsnummer]\n"
+    "         eine Buchung \x81" "bertragen und ihren Satz in der Stapeldatei ersetzen\n"
+    "         (ohne Nummer die letzte Buchung)\n"
+    "  MERVIL /DELETE <beliebig> <Stapeldatei> <Buchungsnummer>\n"
+    "         den Satz mit der Nummer in der Stapeldatei als gel\x94scht markieren\n"
+    "  MERVIL /ZE <Einzelbuchungsdatei> <Stapeldatei>\n"
+    "         eine vorbereitete Einzelbuchung an die Stapeldatei anh\x84ngen\n\n"
+    "Optionen:\n"
+    "  /?          nur der Hinweis, dass MERVIL zu VOQ geh\x94rt\n"
+    "  --help      diese \x9A" "bersicht\n"
+    "  --version   die Versionsnummer\n";
+
 // The usage text and too few names are no failure; "/?" refuses the start.
 const file_arguments_rules command_line{usage_text, 2, mervil_done, mervil_done, mervil_refused_start};
 const char* const configuration_name = "GSFIBU.CNF";
@@ -87,6 +104,8 @@ int switch_form(const std::vector<std::string>& arguments) {
 }  // namespace
 
 int mervil_main(const std::vector<std::string>& arguments) {
+  if (const info_request request = find_info_request(arguments); request != info_request::none)
+    return answer_info_request(request, "MERVIL Vers. 1.0", std::string(usage_text + 1) + options_text);
   console_init();
   try {
     // The switch must come first, spelled exactly so; "/single" is a file name.

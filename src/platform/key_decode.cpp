@@ -1,12 +1,15 @@
 #include "platform/key_decode.h"
 
 #include <array>
+#include <string_view>
 
 #include "common/cp437.h"
 
 namespace {
 
 constexpr uint8_t ESC = 0x1B;
+
+KeyFamily family = KeyFamily::xterm;  // of the decode under way
 
 // Modifier bits as xterm sends them (parameter minus one).
 constexpr int mod_shift = 1, mod_alt = 2, mod_ctrl = 4;
@@ -157,6 +160,12 @@ Csi parse_csi(const uint8_t* b, size_t n) {
     } else if (x == ';' || x == ':') {
       if (c.count == 0) c.count = 1;
       ++c.count;
+    } else if (x == '$' && !c.private_marker) {
+      // rxvt ends Shift+Home and its like with '$'.
+      c.final_byte = x;
+      c.length = i + 1;
+      c.complete = true;
+      return c;
     } else if (x >= 0x20 && x <= 0x2F) {
       // intermediate bytes: kept out of the parameters
     } else if (x >= 0x40 && x <= 0x7E) {
@@ -228,8 +237,28 @@ Decoded x10_mouse(const uint8_t* b, size_t n, bool final) {
   return d;
 }
 
+// rxvt's and the Linux console's Shift+F-keys: the codes xterm gives F11 and beyond.
+bool shifted_f_key(int code, Base& base) {
+  static constexpr int rxvt_codes[10] = {23, 24, 25, 26, 28, 29, 31, 32, 33, 34};
+  const int* codes = family == KeyFamily::rxvt ? rxvt_codes : rxvt_codes + 2;
+  const int count = family == KeyFamily::rxvt ? 10 : 8;
+  if (family == KeyFamily::xterm) return false;
+  for (int i = 0; i < count; ++i)
+    if (codes[i] == code) {
+      base = Base(F1 + i);
+      return true;
+    }
+  return false;
+}
+
 Decoded tilde_key(const Csi& c, int extra_mods) {
   int mods = modifier_of(c, 1) | extra_mods;
+  // rxvt puts the modifier in the final byte.
+  if (c.final_byte == '$') mods |= mod_shift;
+  else if (c.final_byte == '^') mods |= mod_ctrl;
+  else if (c.final_byte == '@') mods |= mod_ctrl | mod_shift;
+  Base shifted;
+  if (shifted_f_key(c.params[0], shifted)) return base_key(c.length, shifted, mods | mod_shift);
   switch (c.params[0]) {
     case 1: case 7: return base_key(c.length, Home, mods);
     case 2: return base_key(c.length, Ins, mods);
@@ -272,6 +301,9 @@ bool letter_key(uint8_t f, Base& base) {
   }
 }
 
+// rxvt sends Shift+arrows as ESC [ a..d, Ctrl+arrows as ESC O a..d.
+constexpr Base rxvt_arrows[4] = {Up, Down, Right, Left};
+
 // ESC [ ... (b starts with ESC, b[1] == '[')
 Decoded csi_sequence(const uint8_t* b, size_t n, bool final, int extra_mods, size_t prefix) {
   if (n < 3) return final ? Decoded{} : incomplete();
@@ -293,7 +325,10 @@ Decoded csi_sequence(const uint8_t* b, size_t n, bool final, int extra_mods, siz
   c.length += prefix;
   if (c.private_marker == '<' && (c.final_byte == 'M' || c.final_byte == 'm')) return sgr_mouse(c);
   if (c.private_marker) return make_ignored(c.length);
-  if (c.final_byte == '~') return tilde_key(c, extra_mods);
+  if (c.final_byte == '~' || c.final_byte == '$' || c.final_byte == '^' || c.final_byte == '@')
+    return tilde_key(c, extra_mods);
+  if (c.final_byte >= 'a' && c.final_byte <= 'd' && c.count == 0)  // rxvt's Shift+arrows
+    return base_key(c.length, Base(rxvt_arrows[c.final_byte - 'a']), mod_shift | extra_mods);
   Base base;
   if (letter_key(c.final_byte, base)) {
     int mods = modifier_of(c, 1) | extra_mods;
@@ -315,6 +350,7 @@ Decoded ss3_sequence(const uint8_t* b, size_t n, bool final, int extra_mods, siz
   uint8_t f = b[i];
   Base base;
   if (letter_key(f, base)) return base_key(length, base, mods);
+  if (f >= 'a' && f <= 'd') return base_key(length, rxvt_arrows[f - 'a'], mods | mod_ctrl);
   switch (f) {
     case 'o': return make_key(length, scan::kp_slash, '/');
     case 'j': return make_key(length, scan::kp_star, '*');
@@ -380,7 +416,16 @@ Decoded escape(const uint8_t* b, size_t n, bool final) {
 
 }  // namespace
 
-Decoded decode_input(const uint8_t* bytes, size_t n, bool final) {
+KeyFamily key_family_of(const char* term) {
+  if (term == nullptr) return KeyFamily::xterm;
+  const std::string_view t(term);
+  if (t.starts_with("rxvt")) return KeyFamily::rxvt;
+  if (t == "linux" || t.starts_with("linux-")) return KeyFamily::linux_console;
+  return KeyFamily::xterm;
+}
+
+Decoded decode_input(const uint8_t* bytes, size_t n, bool final, KeyFamily which) {
+  family = which;
   if (n == 0) return incomplete();
   if (bytes[0] == ESC) return escape(bytes, n, final);
   return char_key(bytes, n, final, 0);

@@ -22,10 +22,18 @@ struct Decoded {
   MouseReport mouse;
 };
 
+// Terminal families differ only in the F-key codes 23~ to 34~: F11, F12
+// and beyond on xterm, Shift+F1..F10 on rxvt, Shift+F1..F8 from 25~ on the
+// Linux console. Everything else is accepted from every family.
+enum class KeyFamily { xterm, rxvt, linux_console };
+
+// The family a TERM value belongs to.
+KeyFamily key_family_of(const char* term);
+
 // Decodes the first input in bytes[0..n). With `final` set no more bytes are
 // coming soon (the escape delay has passed), so a lone ESC is the Esc key and
 // an unfinished sequence is taken apart instead of waited for.
-Decoded decode_input(const uint8_t* bytes, size_t n, bool final);
+Decoded decode_input(const uint8_t* bytes, size_t n, bool final, KeyFamily family = KeyFamily::xterm);
 
 // Scan codes of the keys without a character, as the BIOS reports them.
 namespace scan {

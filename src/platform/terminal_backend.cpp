@@ -21,12 +21,25 @@
 #include <thread>
 
 #include "common/cp437.h"
+#include "platform/colour_table.h"
 #include "platform/key_decode.h"
+
+// From term.h, whose capability macros would clash with our names.
+extern "C" {
+struct term;
+int setupterm(const char* name, int fd, int* error);
+int del_curterm(struct term* terminal);
+extern struct term* cur_term;
+}
 
 namespace {
 
 constexpr const char* mouse_on = "\033[?1000h\033[?1006h";
 constexpr const char* mouse_off = "\033[?1006l\033[?1000l";
+// xterm's "meta sends escape": Alt+X arrives as ESC x, not as the 8-bit
+// character; saved before and restored after (terminals without it ignore both).
+constexpr const char* meta_on = "\033[?1036s\033[?1036h";
+constexpr const char* meta_off = "\033[?1036r";
 
 SCREEN* term_screen = nullptr;
 FILE* term_out = stdout;
@@ -51,6 +64,12 @@ struct AttrLook {
 std::array<AttrLook, 256> looks;
 
 std::string input;  // bytes read but not yet decoded
+KeyFamily key_family = KeyFamily::xterm;
+
+// Everything drawn, so that a terminal that was too small or lost cells in
+// a resize can get the whole screen back.
+std::array<Cell, screen_lines * screen_columns> drawn{};
+bool too_small = false;  // the terminal shows the size notice instead
 int escape_delay_ms = 25;
 
 std::string cursor_style;  // Ss capability, empty when the terminal has none
@@ -110,6 +129,7 @@ std::string capability(const char* name) {
 
 void build_reset_string() {
   std::string r = mouse_off;
+  r += meta_off;
   if (!cursor_style.empty()) r += "\033[0 q";
   r += capability("sgr0");
   r += capability("cnorm");
@@ -121,39 +141,67 @@ void build_reset_string() {
   reset_length = r.size();
 }
 
-// PC colours in ANSI order: the PC has blue at 1 and red at 4.
-constexpr short pc_to_ansi[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
-                                 COLOR_RED, COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
-
 void build_looks() {
   const bool colour = has_colors();
   if (colour) start_color();
-  const bool sixteen = colour && COLORS >= 16;
-  const int combinations = sixteen ? 128 : 64;
-  // Pair 0 is the terminal's default colours; it stands in for black on
-  // black only on terminals with too few pairs for every combination.
-  const int first_pair = COLOR_PAIRS > combinations ? 1 : 0;
+  const int colours = colour ? COLORS : 0, pairs = colour ? COLOR_PAIRS : 0;
   for (int a = 0; a < 256; ++a) {
-    const int fg = a & 0x0F, bg = (a >> 4) & 0x07;
+    const ColourLook c = colour_look(static_cast<uint8_t>(a), colours, pairs);
     AttrLook look;
-    if (a & 0x80) look.attrs |= A_BLINK;
-    if (colour) {
-      const int fg_low = fg & 7;
-      const int pair = first_pair + (sixteen ? fg : fg_low) * 8 + bg;
-      short fg_colour = pc_to_ansi[fg_low];
-      if (fg & 8) {
-        if (sixteen) fg_colour = static_cast<short>(fg_colour + 8);
-        else look.attrs |= A_BOLD;
-      }
-      if (pair != 0 && pair < COLOR_PAIRS) init_pair(static_cast<short>(pair), fg_colour, pc_to_ansi[bg]);
-      look.pair = static_cast<short>(pair < COLOR_PAIRS ? pair : 0);
-    } else {
-      // Monochrome: a light background is shown reversed, bright as bold.
-      if (bg != 0) look.attrs |= A_REVERSE;
-      if (fg & 8) look.attrs |= A_BOLD;
-    }
+    if (c.blink) look.attrs |= A_BLINK;
+    if (c.bold) look.attrs |= A_BOLD;
+    if (c.reverse) look.attrs |= A_REVERSE;
+    if (colour && c.pair > 0 && c.pair < pairs)
+      init_pair(static_cast<short>(c.pair), static_cast<short>(c.fg), static_cast<short>(c.bg));
+    look.pair = static_cast<short>(c.pair < pairs ? c.pair : 0);
     looks[a] = look;
   }
+}
+
+void put_cells(int line, int column, const Cell* cells, int count) {
+  cchar_t run[screen_columns];
+  for (int i = 0; i < count; ++i) {
+    wchar_t glyph[2] = {static_cast<wchar_t>(cp437_to_unicode(cells[i].ch)), 0};
+    const AttrLook& look = looks[cells[i].attr];
+    setcchar(&run[i], glyph, look.attrs, look.pair, nullptr);
+  }
+  mvadd_wchnstr(line, column, run, count);
+}
+
+// Below 80 x 25 the screen would be cut off: a notice of the size needed
+// stands in for it until the terminal is large enough again. Either way
+// every cell is sent anew.
+void fit_screen() {
+  too_small = LINES < screen_lines || COLS < screen_columns;
+  erase();
+  if (too_small) {
+    char size[64];
+    std::snprintf(size, sizeof size, "jetzt %d x %d.", COLS, LINES);
+    const char* notice[] = {"Das Fenster ist zu klein.", "N\xc3\xb6tig sind 80 x 25 Zeichen,", size};
+    const int top = std::max(0, (LINES - 3) / 2);
+    for (int i = 0; i < 3 && top + i < LINES; ++i) {
+      const int width = static_cast<int>(std::mbstowcs(nullptr, notice[i], 0));
+      mvaddnstr(top + i, std::max(0, (COLS - width) / 2), notice[i], COLS);
+    }
+  } else {
+    for (int line = 0; line < screen_lines; ++line)
+      put_cells(line, 0, &drawn[line * screen_columns], screen_columns);
+  }
+  clearok(curscr, TRUE);
+  shown_visibility = -1;
+}
+
+// Whether the full-screen program can run here: both streams a terminal
+// whose type is known and can place the cursor. Nothing is sent before.
+bool usable_terminal(FILE* out, FILE* in, const char* term) {
+  if (!isatty(fileno(out)) || !isatty(fileno(in))) return false;
+  if (term == nullptr || *term == 0 || std::strcmp(term, "dumb") == 0 || std::strcmp(term, "unknown") == 0)
+    return false;
+  int err = 0;
+  if (setupterm(term, fileno(out), &err) != OK) return false;
+  const std::string cup = capability("cup");
+  del_curterm(cur_term);
+  return !cup.empty();
 }
 
 bool open_on(FILE* out, FILE* in, const char* term) {
@@ -182,6 +230,7 @@ bool open_on(FILE* out, FILE* in, const char* term) {
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);  // sends the keypad-transmit mode: keypad operators arrive as ESC O x
   build_looks();
+  key_family = key_family_of(term);
   cursor_style = capability("Ss");
   build_reset_string();
   install_signals();
@@ -195,9 +244,11 @@ bool open_on(FILE* out, FILE* in, const char* term) {
     fprintf(term_out, "\033[8;%d;%dt", std::max(LINES, screen_lines), std::max(COLS, screen_columns));
     fflush(term_out);
   }
-  erase();
+  drawn.fill(Cell{' ', 0x07});
+  fit_screen();
   refresh();
   fputs(mouse_on, term_out);
+  fputs(meta_on, term_out);
   fflush(term_out);
   return true;
 }
@@ -215,12 +266,14 @@ bool t_open() {
     next_out = nullptr;
     return open_on(out, next_in, next_term);
   }
-  return open_on(stdout, stdin, term && *term ? term : "xterm");
+  if (!usable_terminal(stdout, stdin, term)) return false;
+  return open_on(stdout, stdin, term);
 }
 
 void t_close() {
   if (term_screen == nullptr) return;
   fputs(mouse_off, term_out);
+  fputs(meta_off, term_out);
   if (!cursor_style.empty()) fputs("\033[0 q", term_out);
   fflush(term_out);
   curs_set(1);
@@ -234,13 +287,9 @@ void t_close() {
 void t_draw_run(int line, int column, const Cell* cells, int count) {
   if (line < 0 || line >= screen_lines || column < 0 || column >= screen_columns) return;
   if (count > screen_columns - column) count = screen_columns - column;
-  cchar_t run[screen_columns];
-  for (int i = 0; i < count; ++i) {
-    wchar_t glyph[2] = {static_cast<wchar_t>(cp437_to_unicode(cells[i].ch)), 0};
-    const AttrLook& look = looks[cells[i].attr];
-    setcchar(&run[i], glyph, look.attrs, look.pair, nullptr);
-  }
-  mvadd_wchnstr(line, column, run, count);
+  if (count <= 0) return;
+  std::copy(cells, cells + count, &drawn[line * screen_columns + column]);
+  if (!too_small) put_cells(line, column, cells, count);
 }
 
 void t_set_cursor(int line, int column, bool visible, int start, int end) {
@@ -260,12 +309,12 @@ int cursor_shape_code() {
 
 void t_present() {
   if (term_screen == nullptr) return;
-  const int visibility = cursor_visible ? 1 : 0;
+  const int visibility = cursor_visible && !too_small ? 1 : 0;
   if (visibility != shown_visibility) {
     curs_set(visibility);
     shown_visibility = visibility;
   }
-  move(cursor_line, cursor_column);
+  if (!too_small) move(cursor_line, cursor_column);
   refresh();
   const int shape = cursor_shape_code();
   if (!cursor_style.empty() && shape != shown_cursor_shape) {
@@ -280,8 +329,8 @@ void handle_resize() {
   winsize ws{};
   if (ioctl(out_fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
     resize_term(ws.ws_row, ws.ws_col);
-  clearok(curscr, TRUE);
-  refresh();
+  fit_screen();
+  t_present();
 }
 
 // Reads what the terminal has sent within timeout_ms; false when nothing came.
@@ -315,10 +364,10 @@ bool t_next_event(InputEvent& event, int timeout_ms) {
     }
     if (!input.empty()) {
       const auto* b = reinterpret_cast<const uint8_t*>(input.data());
-      Decoded d = decode_input(b, input.size(), false);
+      Decoded d = decode_input(b, input.size(), false, key_family);
       if (d.status == DecodeStatus::incomplete) {
         if (read_more(escape_delay_ms)) continue;
-        d = decode_input(b, input.size(), true);
+        d = decode_input(b, input.size(), true, key_family);
         if (d.length == 0) d.length = input.size();  // nothing sensible: drop it
       }
       input.erase(0, d.length);
@@ -373,6 +422,7 @@ void t_tone(int, int ms) {
 int t_run_child(const std::vector<std::string>& argv) {
   if (term_screen) {
     fputs(mouse_off, term_out);
+    fputs(meta_off, term_out);
     fflush(term_out);
     def_prog_mode();
     endwin();
@@ -422,6 +472,7 @@ int t_run_child(const std::vector<std::string>& argv) {
   if (term_screen) {
     reset_prog_mode();
     fputs(mouse_on, term_out);
+    fputs(meta_on, term_out);
     fflush(term_out);
     shown_cursor_shape = -2;
     shown_visibility = -1;

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "common/program_info.h"
 #include "platform/terminal_backend.h"
 #include "quentir/help_file.h"
 #include "screen/text_screen.h"
@@ -37,9 +39,24 @@ void draw_help_page(const HelpText& help, int number, int top, const Look& look)
   display_str_attr(ymax, 1, keys.substr(0, 80), look.keys);
 }
 
+const char* const help_text =
+    "QUENTIR zeigt einen Hilfetext aus MELDUNG\\QUENTIR.HLP bildschirmf\x81llend an.\n"
+    "OLBRIX ruft es mit F1 auf.\n\n"
+    "Aufruf: QUENTIR <Hilfenummer> [Farbe] [Maus]\n\n"
+    "  Hilfenummer  Nummer des Hilfetextes; -1 oder keine Angabe zeigt Nummer 50\n"
+    "  Farbe        1 farbig (Voreinstellung), 0 einfarbig\n"
+    "  Maus         1 mit Maus (Voreinstellung), 0 ohne\n\n"
+    "Tasten: Esc oder Enter beenden, \x18 \x19 Bild\x18 Bild\x19 Pos1 Ende bl\x84ttern.\n\n"
+    "Optionen:\n"
+    "  --help      diese \x9A" "bersicht\n"
+    "  --version   die Versionsnummer\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const info_request request = find_info_request(std::vector<std::string>(argv + 1, argv + argc));
+      request != info_request::none)
+    return answer_info_request(request, "QUENTIR Vers. 1.0", help_text);
   std::string all;
   for (int i = 1; i < argc; ++i) all += std::string(argv[i]) + " ";
   std::istringstream in(all);

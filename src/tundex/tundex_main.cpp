@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "common/ascii_text.h"
 #include "common/file_helpers.h"
 #include "common/file_identity.h"
+#include "common/program_info.h"
 #include "console/console.h"
 #include "tundex/tundex.h"
 
@@ -18,6 +20,13 @@ const char* const usage_text =
     "[DBASE-Indexdatei] kann entfallen. Es wird dann kein Index erzeugt.\n\n"
     "Beispiel: TUNDEX kunden.msk dbase0.dat dbase0.dbf dbase0.ndx\n\n";
 
+// What --help shows: the usage text and the options.
+const char* const options_text =
+    "Optionen:\n"
+    "  /?          nur der Hinweis, dass TUNDEX zu VOQ geh\x94rt\n"
+    "  --help      diese \x9A" "bersicht\n"
+    "  --version   die Versionsnummer\n";
+
 // The usage text and too few names are no failure; "/?" counts as bad input.
 const file_arguments_rules command_line{usage_text, 3, tundex_done, tundex_done, tundex_bad_input};
 
@@ -28,7 +37,10 @@ int refuse_input(const std::string& text) {
   return tundex_bad_input;
 }
 
-bool name_contains(const std::string& name, const char* part) { return name.find(part) != std::string::npos; }
+// The name checks do not regard case, as under DOS.
+bool name_contains(const std::string& name, const char* part) {
+  return ascii_upper_text(name).find(part) != std::string::npos;
+}
 
 std::string field_label(const voq_mask& mask, int field) {
   if (field < 0 || static_cast<std::size_t>(field) >= mask.fields.size())
@@ -58,6 +70,8 @@ int report_mask_fault(int result, const voq_mask& mask, int field) {
 }  // namespace
 
 int tundex_main(const std::vector<std::string>& arguments) {
+  if (const info_request request = find_info_request(arguments); request != info_request::none)
+    return answer_info_request(request, "TUNDEX Vers. 1.0", std::string(usage_text + 1) + options_text);
   console_init();
   put_program_banner("TUNDEX Vers. 1.0   (C) 1994");
 

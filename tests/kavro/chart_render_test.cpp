@@ -209,6 +209,27 @@ TEST_F(ChartRender, ModeFiveSetsEverySecondLabelLowerAndWritesTheValues) {
   EXPECT_EQ(at(image, f + b + 22, H - f / 2 - 3 + 3), black);
 }
 
+TEST_F(ChartRender, ModeFiveValuesStayWholeOverNarrowBarsAndTallerNeighbours) {
+  // Twenty bars are narrower than a value text: each low bar's value reaches
+  // over its taller neighbours, whose faces and edges must not cover it.
+  constexpr int n = 20;
+  std::vector<std::string> labels, values;
+  for (int i = 0; i < n; ++i) {
+    labels.push_back(std::string(1, static_cast<char>('A' + i)));
+    values.push_back(i % 2 == 0 ? "2.5" : "9");
+  }
+  rgb_image image;
+  render(5, labels, values, image);
+  const int b = (W - 2 * f) / n;
+  ASSERT_LT(b, 5 * 8);  // "2,5%" is wider than a bar
+  for (int i = 0; i < n; i += 2) {
+    const int x = f + i * b;
+    expect_text(image, "2,5%", x + b / 2, y_of(250) - 22, TOP_TEXT, false);
+  }
+  // The tall bars' values, over the low bars' back edges.
+  for (int i = 1; i < n; i += 2) expect_text(image, "9%", f + i * b + b / 2, y_of(900) - 22, TOP_TEXT, false);
+}
+
 TEST_F(ChartRender, FlatBarsForModesBelowTwo) {
   rgb_image zero, minus3;
   render(0, {"A", "B"}, {"3", "7.5"}, zero);

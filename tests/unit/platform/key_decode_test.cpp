@@ -177,4 +177,87 @@ TEST(KeyValue, CalculatorKeysAndShiftedArrows) {
   EXPECT_EQ(pc_key_value(KeyPress{scan::home, 0, shift_left}, true), 0x4700);
 }
 
+// What differs between terminal families: rxvt's modifiers in the final byte,
+// its Shift+F-keys and arrows, the Linux console's Shift+F-keys.
+TEST(KeyDecode, EachTerminalFamily) {
+  struct FamilyCase {
+    const char* name;
+    KeyFamily family;
+    std::string bytes;
+    int value;
+    int shift;
+  };
+  const FamilyCase cases[] = {
+      {"xterm F11", KeyFamily::xterm, "\x1b[23~", 0x8500, 0},
+      {"xterm F12", KeyFamily::xterm, "\x1b[24~", 0x8600, 0},
+      {"xterm Alt+X after the meta switch", KeyFamily::xterm, "\x1bx", 0x2D00, shift_alt},
+      {"xterm Alt+M after the meta switch", KeyFamily::xterm, "\x1bm", 0x3200, shift_alt},
+      {"xterm Shift+F1", KeyFamily::xterm, "\x1b[1;2P", 0x5400, shift_left},
+      {"rxvt F1", KeyFamily::rxvt, "\x1b[11~", 0x3B00, 0},
+      {"rxvt Shift+F1", KeyFamily::rxvt, "\x1b[23~", 0x5400, shift_left},
+      {"rxvt Shift+F2", KeyFamily::rxvt, "\x1b[24~", 0x5500, shift_left},
+      {"rxvt Shift+F3", KeyFamily::rxvt, "\x1b[25~", 0x5600, shift_left},
+      {"rxvt Shift+F5", KeyFamily::rxvt, "\x1b[28~", 0x5800, shift_left},
+      {"rxvt Shift+F9", KeyFamily::rxvt, "\x1b[33~", 0x5C00, shift_left},
+      {"rxvt Shift+F10", KeyFamily::rxvt, "\x1b[34~", 0x5D00, shift_left},
+      {"rxvt Ctrl+F1", KeyFamily::rxvt, "\x1b[11^", 0x5E00, shift_ctrl},
+      {"rxvt Ctrl+F10", KeyFamily::rxvt, "\x1b[21^", 0x6700, shift_ctrl},
+      {"rxvt Alt+F1", KeyFamily::rxvt, "\x1b\x1b[11~", 0x6800, shift_alt},
+      {"rxvt Shift+Home", KeyFamily::rxvt, "\x1b[7$", 0x4700, shift_left},
+      {"rxvt Shift+End", KeyFamily::rxvt, "\x1b[8$", 0x4F00, shift_left},
+      {"rxvt Ctrl+Home", KeyFamily::rxvt, "\x1b[7^", 0x7700, shift_ctrl},
+      {"rxvt Ctrl+End", KeyFamily::rxvt, "\x1b[8^", 0x7500, shift_ctrl},
+      {"rxvt Ctrl+PgUp", KeyFamily::rxvt, "\x1b[5^", 0x8400, shift_ctrl},
+      {"rxvt Ctrl+PgDn", KeyFamily::rxvt, "\x1b[6^", 0x7600, shift_ctrl},
+      {"rxvt Ctrl+Del", KeyFamily::rxvt, "\x1b[3^", 0x9300, shift_ctrl},
+      {"rxvt Ctrl+Shift+Home", KeyFamily::rxvt, "\x1b[7@", 0x7700, shift_ctrl | shift_left},
+      {"rxvt Shift+Up", KeyFamily::rxvt, "\x1b[a", 0xB800, shift_left},
+      {"rxvt Shift+Down", KeyFamily::rxvt, "\x1b[b", 0xB000, shift_left},
+      {"rxvt Shift+Right", KeyFamily::rxvt, "\x1b[c", 0xB300, shift_left},
+      {"rxvt Shift+Left", KeyFamily::rxvt, "\x1b[d", 0xB500, shift_left},
+      {"rxvt Ctrl+Up", KeyFamily::rxvt, "\x1bOa", 0x8D00, shift_ctrl},
+      {"rxvt Ctrl+Down", KeyFamily::rxvt, "\x1bOb", 0x9100, shift_ctrl},
+      {"rxvt Ctrl+Right", KeyFamily::rxvt, "\x1bOc", 0x7400, shift_ctrl},
+      {"rxvt Ctrl+Left", KeyFamily::rxvt, "\x1bOd", 0x7300, shift_ctrl},
+      {"rxvt Alt+X", KeyFamily::rxvt, "\x1bx", 0x2D00, shift_alt},
+      {"linux F1", KeyFamily::linux_console, "\x1b[[A", 0x3B00, 0},
+      {"linux F11", KeyFamily::linux_console, "\x1b[23~", 0x8500, 0},
+      {"linux Shift+F1", KeyFamily::linux_console, "\x1b[25~", 0x5400, shift_left},
+      {"linux Shift+F2", KeyFamily::linux_console, "\x1b[26~", 0x5500, shift_left},
+      {"linux Shift+F3", KeyFamily::linux_console, "\x1b[28~", 0x5600, shift_left},
+      {"linux Shift+F8", KeyFamily::linux_console, "\x1b[34~", 0x5B00, shift_left},
+      {"linux Home", KeyFamily::linux_console, "\x1b[1~", 0x4700, 0},
+      {"linux Alt+X", KeyFamily::linux_console, "\x1bx", 0x2D00, shift_alt},
+  };
+  for (const auto& c : cases) {
+    Decoded d = decode_input(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(), true, c.family);
+    ASSERT_EQ(d.status, DecodeStatus::key) << c.name;
+    EXPECT_EQ(d.length, c.bytes.size()) << c.name;
+    EXPECT_EQ(pc_key_value(d.key, true), c.value) << c.name << std::hex << " got 0x" << pc_key_value(d.key, true);
+    EXPECT_EQ(d.key.shift, c.shift) << c.name;
+  }
+}
+
+TEST(KeyDecode, FamilyCodesNotMeantForThisTerminal) {
+  // xterm's F13 and beyond are no PC keys; a status answer with '$' stays whole.
+  for (const char* bytes : {"\x1b[25~", "\x1b[34~", "\x1b[?1036;1$y"}) {
+    Decoded d = decode(bytes, true);
+    EXPECT_EQ(d.status, DecodeStatus::ignored) << bytes + 1;
+    EXPECT_EQ(d.length, std::string(bytes).size()) << bytes + 1;
+  }
+  // An rxvt key in pieces is waited for.
+  for (const char* bytes : {"\x1b[7", "\x1b[11"})
+    EXPECT_EQ(decode_input(reinterpret_cast<const uint8_t*>(bytes), std::string(bytes).size(), false, KeyFamily::rxvt).status,
+              DecodeStatus::incomplete) << bytes + 1;
+}
+
+TEST(KeyDecode, FamilyOfTerm) {
+  struct { const char* term; KeyFamily family; } cases[] = {
+      {"xterm", KeyFamily::xterm}, {"xterm-256color", KeyFamily::xterm}, {"tmux-256color", KeyFamily::xterm},
+      {"screen", KeyFamily::xterm}, {"rxvt-unicode-256color", KeyFamily::rxvt}, {"rxvt", KeyFamily::rxvt},
+      {"linux", KeyFamily::linux_console}, {"linux-16color", KeyFamily::linux_console}, {nullptr, KeyFamily::xterm},
+  };
+  for (const auto& c : cases) EXPECT_EQ(key_family_of(c.term), c.family) << (c.term ? c.term : "(none)");
+}
+
 }  // namespace

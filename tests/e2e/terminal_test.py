@@ -1,0 +1,319 @@
+#!/usr/bin/env python3
+"""OLBRIX on terminals that are not the ideal one: too small a window and
+resizes, eight colours, terminals it cannot use, and xterm's Alt key.
+
+Usage: terminal_test.py OLBRIX DEMO_DIR
+"""
+import fcntl
+import os
+import pty
+import re
+import select
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import termios
+import time
+
+sys.path.insert(0, os.path.dirname(__file__))
+from tmuxlib import Tmux, quit_olbrix, wait_for  # noqa: E402
+
+OLBRIX, DEMO = (os.path.abspath(p) for p in sys.argv[1:3])
+failures = []
+
+NOTICE = "Das Fenster ist zu klein."
+CANNOT = "Das Terminal kann nicht benutzt werden"
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL:", message)
+
+
+def installation(workdir):
+    target = os.path.join(workdir, "voq")
+    shutil.copytree(DEMO, target)
+    return target
+
+
+def settled(t):
+    """Waits for the menu once the start-up banner has gone."""
+    return t.wait_for_text("Formulare") and wait_for(lambda: "OLBRIX V." not in t.capture())
+
+
+def stable_rows(t):
+    """The screen once it has stopped changing."""
+    last = None
+    for _ in range(30):
+        rows = screen_rows(t)
+        if rows == last:
+            return rows
+        last = rows
+        time.sleep(0.3)
+    return last
+
+
+def resize(t, columns, lines):
+    t.run("resize-window", "-t", "T", "-x", str(columns), "-y", str(lines))
+
+
+def screen_rows(t):
+    """The pane with attributes, one entry per line of the 80 x 25 screen."""
+    return t.capture(escapes=True).split("\n")[:25]
+
+
+ANSI_TO_PC = [0, 4, 2, 6, 1, 5, 3, 7]
+
+
+def parse_cells(text):
+    """25 x 80 grid of (char, fg, bg, bold) from capture-pane -e; fg 8-15 bright."""
+    grid = []
+    fg, bg, bold = 7, 0, False
+    for raw in text.split("\n")[:25]:
+        row = []
+        i = 0
+        while i < len(raw):
+            if raw[i] == "\x1b":
+                m = re.match(r"\x1b\[([0-9;]*)m", raw[i:])
+                if not m:
+                    i += 1
+                    continue
+                params = [int(p) if p else 0 for p in m.group(1).split(";")]
+                j = 0
+                while j < len(params):
+                    p = params[j]
+                    if p == 0:
+                        fg, bg, bold = 7, 0, False
+                    elif p == 1:
+                        bold = True
+                    elif p == 22:
+                        bold = False
+                    elif 30 <= p <= 37:
+                        fg = ANSI_TO_PC[p - 30]
+                    elif 90 <= p <= 97:
+                        fg = ANSI_TO_PC[p - 90] + 8
+                    elif 40 <= p <= 47:
+                        bg = ANSI_TO_PC[p - 40]
+                    elif p in (38, 48) and j + 2 < len(params) and params[j + 1] == 5:
+                        n = params[j + 2]
+                        value = ANSI_TO_PC[n & 7] + (8 if n >= 8 else 0)
+                        if p == 38:
+                            fg = value
+                        else:
+                            bg = value
+                        j += 2
+                    elif p == 39:
+                        fg = 7
+                    elif p == 49:
+                        bg = 0
+                    j += 1
+                i += len(m.group(0))
+                continue
+            row.append((raw[i], fg, bg, bold))
+            i += 1
+        while len(row) < 80:
+            row.append((" ", 7, 0, False))
+        grid.append(row)
+    return grid
+
+
+def test_small_window(workdir):
+    t = Tmux(workdir, OLBRIX, cwd=installation(workdir))
+    try:
+        check(settled(t), "menu bar not shown: " + t.capture())
+        before = stable_rows(t)
+        # One line too few: the notice with the size needed and the size there is.
+        resize(t, 80, 24)
+        check(t.wait_for_text(NOTICE), "no notice at 80 x 24: " + t.capture())
+        check("80 x 25" in t.capture() and "80 x 24" in t.capture(), "notice without the sizes: " + t.capture())
+        check("Formulare" not in t.capture(), "the cut-off screen is still shown")
+        # Large enough again: every cell back.
+        resize(t, 80, 25)
+        check(wait_for(lambda: screen_rows(t) == before), "screen not restored cell for cell at 80 x 25")
+        # One column too few, then back.
+        resize(t, 79, 25)
+        check(t.wait_for_text(NOTICE), "no notice at 79 x 25: " + t.capture())
+        check("79 x 25" in t.capture(), "notice does not name 79 x 25: " + t.capture())
+        resize(t, 80, 25)
+        check(wait_for(lambda: screen_rows(t) == before), "screen not restored after 79 x 25")
+        # The program kept running all the while.
+        code = quit_olbrix(t)
+        check(code == 0, f"exit code after the resizes: {code}")
+        check(t.terminal_flags() == "0 0 0 1", f"terminal not restored: {t.terminal_flags()}")
+    finally:
+        t.kill()
+
+
+def test_resize_in_pulldown(workdir):
+    t = Tmux(workdir, OLBRIX, cwd=installation(workdir))
+    try:
+        check(settled(t), "menu bar not shown")
+        t.keys("Enter")
+        check(t.wait_for_text("Programminformation"), "menu 0 did not open")
+        before = stable_rows(t)
+        text_before = [line[:80].rstrip() for line in t.capture().split("\n")[:25]]
+        resize(t, 80, 24)
+        check(t.wait_for_text(NOTICE), "no notice while the pull-down is open")
+        resize(t, 80, 25)
+        check(wait_for(lambda: screen_rows(t) == before), "pull-down not repainted after the resize")
+        # A larger window shows the same screen in its top left corner.
+        resize(t, 100, 30)
+        check(wait_for(lambda: [line[:80].rstrip() for line in t.capture().split("\n")[:25]] == text_before),
+              "screen changed in a larger window: " + t.capture())
+        resize(t, 80, 25)
+        # The menu still works where it was.
+        t.keys("Right")
+        check(t.wait_for_text("Formular bearbeiten"), "menu did not go on after the resizes: " + t.capture())
+        t.keys("Escape")
+        time.sleep(0.2)
+        code = quit_olbrix(t)
+        check(code == 0, f"exit code: {code}")
+    finally:
+        t.kill()
+
+
+def open_pulldown(workdir, term):
+    t = Tmux(workdir, f"env TERM={term} {OLBRIX}", cwd=installation(workdir))
+    check(settled(t), f"menu bar not shown with TERM={term}")
+    t.keys("Enter")
+    check(t.wait_for_text("Programminformation"), f"menu 0 did not open with TERM={term}")
+    time.sleep(0.2)
+    return t
+
+
+def test_eight_colour_shadows(workdir):
+    # Where the shadows are: dark grey cells on a sixteen-colour terminal.
+    t = open_pulldown(workdir, "tmux-256color")
+    try:
+        rich = parse_cells(t.capture(escapes=True))
+        quit_olbrix(t)
+    finally:
+        t.kill()
+    shadow = [(y, x) for y in range(25) for x in range(80) if rich[y][x][1] == 8]
+    check(len(shadow) > 10, f"no shadow found under the pull-down: {len(shadow)} cells")
+
+    os.makedirs(os.path.join(workdir, "xterm"))
+    t = open_pulldown(os.path.join(workdir, "xterm"), "xterm")
+    try:
+        cells = parse_cells(t.capture(escapes=True))
+        for y, x in shadow:
+            ch, fg, bg, bold = cells[y][x]
+            if bold or fg >= 8 or fg == bg or ch != rich[y][x][0]:
+                check(False, f"shadow cell {y},{x} with TERM=xterm: {cells[y][x]}")
+                break
+        code = quit_olbrix(t)
+        check(code == 0, f"exit code with TERM=xterm: {code}")
+    finally:
+        t.kill()
+
+
+def test_unusable_terminals(workdir):
+    inst = installation(workdir)
+    out = os.path.join(workdir, "out.txt")
+    cases = [
+        ("TERM=dumb", f"env TERM=dumb {OLBRIX}"),
+        ("TERM=unknown", f"env TERM=unknown {OLBRIX}"),
+        ("TERM empty", f"env TERM= {OLBRIX}"),
+        ("TERM unheard of", f"env TERM=no-such-terminal {OLBRIX}"),
+        ("stdout redirected", f"{OLBRIX} > {out}"),
+        ("stdin redirected", f"{OLBRIX} < /dev/null"),
+    ]
+    for number, (name, command) in enumerate(cases):
+        place = os.path.join(workdir, str(number))
+        os.makedirs(place)
+        t = Tmux(place, command, cwd=inst)
+        try:
+            code = t.exit_code()
+            screen = t.capture()
+            check(code == 5, f"{name}: exit code {code}: {screen}")
+            check(CANNOT in screen, f"{name}: message missing: {screen}")
+            check(t.display("#{alternate_on}") == "0", f"{name}: alternate screen left on")
+        finally:
+            t.kill()
+        if os.path.exists(out):
+            with open(out, "rb") as f:
+                data = f.read()
+            check(data == b"", f"{name}: something written to the redirected output: {data[:40]!r}")
+    # The command-line help needs no terminal.
+    r = subprocess.run([OLBRIX, "/?"], cwd=inst, capture_output=True, stdin=subprocess.DEVNULL,
+                       env=dict(os.environ, TERM="dumb"))
+    check(r.returncode == 0, f"/? without a terminal: exit code {r.returncode}")
+    check(b"\x1b" not in r.stdout and b"OLBRIX" in r.stdout, f"/? output: {r.stdout[:80]!r}")
+
+
+def test_alt_x_stock_xterm(workdir):
+    # Inside tmux: ESC x, what xterm sends for Alt+X once "meta sends escape" is on.
+    t = Tmux(workdir, f"env TERM=xterm {OLBRIX}", cwd=installation(workdir))
+    try:
+        check(t.wait_for_text("Formulare"), "menu bar not shown with TERM=xterm")
+        t.run("send-keys", "-t", "T", "-H", "1b", "78")
+        check(t.wait_for_text("Programm wirklich beenden"), "ESC x did not ask to leave: " + t.capture())
+        t.keys("j")
+        code = t.exit_code()
+        check(code == 0, f"exit code after ESC x: {code}")
+    finally:
+        t.kill()
+
+
+def read_until(fd, want, seen, timeout=5.0):
+    """Reads the pty into seen (a bytearray) until want is in it or the program ends."""
+    end = time.time() + timeout
+    while want not in seen and time.time() < end:
+        ready, _, _ = select.select([fd], [], [], 0.1)
+        if ready:
+            try:
+                chunk = os.read(fd, 4096)
+            except OSError:
+                return False
+            if not chunk:
+                return False
+            seen.extend(chunk)
+    return want in seen
+
+
+def test_meta_mode_switched(workdir):
+    # On a plain pseudo terminal: the switch goes out before the first key
+    # is read and is undone on the way out.
+    inst = installation(workdir)
+    master, slave = pty.openpty()
+    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+    env = dict(os.environ, TERM="xterm", LANG="C.UTF-8", LC_ALL="C.UTF-8")
+    p = subprocess.Popen([OLBRIX], cwd=inst, stdin=slave, stdout=slave, stderr=slave, env=env,
+                         start_new_session=True)
+    os.close(slave)
+    seen = bytearray()
+    try:
+        check(read_until(master, b"ormulare", seen), f"no menu on the pty: {bytes(seen[-200:])!r}")
+        check(b"\x1b[?1036h" in seen, "meta-sends-escape not switched on")
+        switched_at = len(seen)
+        os.write(master, b"\x1bx")
+        check(read_until(master, b"beenden", seen), "ESC x on the pty did not ask to leave")
+        os.write(master, b"j")
+        read_until(master, b"\x1b[?1036r", seen)
+        check(b"\x1b[?1036r" in seen[switched_at:], "meta-sends-escape not restored on exit")
+        check(p.wait(timeout=5) == 0, f"exit code on the pty: {p.returncode}")
+    finally:
+        if p.poll() is None:
+            p.kill()
+            p.wait()
+        os.close(master)
+
+
+def main():
+    if shutil.which("tmux") is None:
+        print("tmux is missing")
+        return 1
+    for test in (test_small_window, test_resize_in_pulldown, test_eight_colour_shadows,
+                 test_unusable_terminals, test_alt_x_stock_xterm, test_meta_mode_switched):
+        with tempfile.TemporaryDirectory() as d:
+            print("--", test.__name__)
+            test(d)
+    print(f"{len(failures)} checks failed" if failures else "all terminal checks passed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
