@@ -314,7 +314,9 @@ int olbrix_main(int argc, char** argv) {
   if (!print_file.empty() || std::any_of(args.begin(), args.end(), [](const std::string& a) { return a == "/PRINT:"; }))
     return batch_print(args, print_file);
   if (!platform_open()) {
-    std::fputs("OLBRIX: Das Terminal kann nicht benutzt werden (TERM pr\xc3\xbc" "fen).\n", stderr);
+    std::fputs("OLBRIX: Das Terminal kann nicht benutzt werden: Ein- und Ausgabe m\xc3\xbc" "ssen ein Terminal "
+               "sein, das den Cursor setzen kann (TERM pr\xc3\xbc" "fen).\n",
+               stderr);
     return 5;
   }
   screen_attach();
