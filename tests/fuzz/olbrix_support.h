@@ -4,10 +4,9 @@
 // standard error (batch mode), before each input.
 #pragma once
 
-#include <unistd.h>
-
 #include <filesystem>
 
+#include "alerts/alerts.h"
 #include "common/common_hooks.h"
 #include "common/file_helpers.h"
 #include "common/memory_account.h"
@@ -22,7 +21,6 @@
 #include "printing/print_output.h"
 #include "printing/printing_state.h"
 #include "screen/text_screen.h"
-#include "alerts/alerts.h"
 #include "settings/settings.h"
 #include "texts/messages.h"
 
