@@ -24,8 +24,6 @@ int answer_info_request(info_request request, const std::string& version_line, c
 
 namespace {
 
-bool starts_with(std::string_view name, std::string_view head) { return name.substr(0, head.size()) == head; }
-
 // Families of terminals that follow the ANSI (VT100) sequences.
 constexpr const char* ansi_families[] = {"xterm", "screen", "tmux", "linux", "rxvt", "konsole", "gnome",
                                          "alacritty", "kitty", "foot", "putty", "cygwin", "ansi", "vt1",
@@ -39,7 +37,7 @@ bool term_takes_ansi(const char* term) {
   const std::string_view name = term;
   if (name == "dumb" || name == "unknown") return false;
   for (const char* family : ansi_families)
-    if (starts_with(name, family)) return true;
+    if (name.starts_with(family)) return true;
   return false;
 }
 
@@ -47,7 +45,7 @@ bool term_takes_colour(const char* term) {
   if (!term_takes_ansi(term)) return false;
   const std::string_view name = term;
   // The VT terminals and "-m" (monochrome) entries have no colours.
-  if (starts_with(name, "vt")) return false;
+  if (name.starts_with("vt")) return false;
   const std::size_t n = name.size();
   return !(n >= 2 && name.substr(n - 2) == "-m") && name.find("-mono") == std::string_view::npos;
 }
