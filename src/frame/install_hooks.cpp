@@ -8,6 +8,7 @@
 #include "common/common_hooks.h"
 #include "dialogs/clipboard.h"
 #include "dialogs/dialogs_hooks.h"
+#include "dialogs/dialogs_state.h"
 #include "dialogs/field_input.h"
 #include "dialogs/password.h"
 #include "dialogs/popup_prompts.h"
@@ -17,13 +18,17 @@
 #include "formgen/form_files_menu.h"
 #include "formgen/form_window.h"
 #include "formgen/formgen_editor.h"
+#include "formgen/formgen_state.h"
 #include "frame/defaults.h"
 #include "frame/startup.h"
+#include "printing/print_output.h"
+#include "printing/printing_state.h"
 #include "screen/screen_hooks.h"
 #include "screen/text_screen.h"
 #include "screen/window_stack.h"
 #include "settings/settings.h"
 #include "settings/settings_hooks.h"
+#include "texts/messages.h"
 #include "texts/texts_hooks.h"
 
 void install_hooks() {
@@ -78,4 +83,19 @@ void install_hooks() {
   menu_functions.formgen_editor = formgen_editor;
   menu_functions.create_formgen_file = create_formgen_file;
   menu_functions.delete_formgen_file = delete_formgen_file;
+}
+
+void reset_all_state() {
+  reset_common_state();
+  reset_settings_state();
+  reset_texts_state();
+  reset_screen_state();
+  reset_alerts_state();
+  reset_dialogs_state();
+  reset_external_state();
+  reset_printing_state();
+  reset_print_output_state();
+  reset_formgen_state();
+  reset_frame_state();
+  install_hooks();
 }

@@ -117,18 +117,7 @@ class OlbrixFixture : public ::testing::Test {
   // Every subsystem back to its start, the hooks as start-up sets them, then
   // what the start-up changes for a colour screen.
   static void reset_globals() {
-    reset_common_state();
-    reset_settings_state();
-    reset_texts_state();
-    reset_screen_state();
-    reset_alerts_state();
-    reset_dialogs_state();
-    reset_external_state();
-    reset_printing_state();
-    reset_print_output_state();
-    reset_formgen_state();
-    reset_frame_state();
-    install_hooks();
+    reset_all_state();
     change_graphic(2);
   }
 
