@@ -7,7 +7,6 @@ Usage: terminal_test.py OLBRIX DEMO_DIR
 import fcntl
 import os
 import pty
-import re
 import select
 import shutil
 import struct
@@ -18,7 +17,7 @@ import termios
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from tmuxlib import Tmux, quit_olbrix, wait_for  # noqa: E402
+from tmuxlib import Tmux, parse_cells, quit_olbrix, wait_for  # noqa: E402
 
 OLBRIX, DEMO = (os.path.abspath(p) for p in sys.argv[1:3])
 failures = []
@@ -63,61 +62,6 @@ def resize(t, columns, lines):
 def screen_rows(t):
     """The pane with attributes, one entry per line of the 80 x 25 screen."""
     return t.capture(escapes=True).split("\n")[:25]
-
-
-ANSI_TO_PC = [0, 4, 2, 6, 1, 5, 3, 7]
-
-
-def parse_cells(text):
-    """25 x 80 grid of (char, fg, bg, bold) from capture-pane -e; fg 8-15 bright."""
-    grid = []
-    fg, bg, bold = 7, 0, False
-    for raw in text.split("\n")[:25]:
-        row = []
-        i = 0
-        while i < len(raw):
-            if raw[i] == "\x1b":
-                m = re.match(r"\x1b\[([0-9;]*)m", raw[i:])
-                if not m:
-                    i += 1
-                    continue
-                params = [int(p) if p else 0 for p in m.group(1).split(";")]
-                j = 0
-                while j < len(params):
-                    p = params[j]
-                    if p == 0:
-                        fg, bg, bold = 7, 0, False
-                    elif p == 1:
-                        bold = True
-                    elif p == 22:
-                        bold = False
-                    elif 30 <= p <= 37:
-                        fg = ANSI_TO_PC[p - 30]
-                    elif 90 <= p <= 97:
-                        fg = ANSI_TO_PC[p - 90] + 8
-                    elif 40 <= p <= 47:
-                        bg = ANSI_TO_PC[p - 40]
-                    elif p in (38, 48) and j + 2 < len(params) and params[j + 1] == 5:
-                        n = params[j + 2]
-                        value = ANSI_TO_PC[n & 7] + (8 if n >= 8 else 0)
-                        if p == 38:
-                            fg = value
-                        else:
-                            bg = value
-                        j += 2
-                    elif p == 39:
-                        fg = 7
-                    elif p == 49:
-                        bg = 0
-                    j += 1
-                i += len(m.group(0))
-                continue
-            row.append((raw[i], fg, bg, bold))
-            i += 1
-        while len(row) < 80:
-            row.append((" ", 7, 0, False))
-        grid.append(row)
-    return grid
 
 
 def test_small_window(workdir):
@@ -200,7 +144,7 @@ def test_eight_colour_shadows(workdir):
     try:
         cells = parse_cells(t.capture(escapes=True))
         for y, x in shadow:
-            ch, fg, bg, bold = cells[y][x]
+            ch, fg, bg, bold, _ = cells[y][x]
             if bold or fg >= 8 or fg == bg or ch != rich[y][x][0]:
                 check(False, f"shadow cell {y},{x} with TERM=xterm: {cells[y][x]}")
                 break

@@ -15,7 +15,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from tmuxlib import Tmux, wait_for  # noqa: E402
+from tmuxlib import Tmux, parse_cells, wait_for  # noqa: E402
 
 KEYECHO, SCREENDEMO = sys.argv[1:3]
 failures = []
@@ -137,62 +137,6 @@ def key_test(workdir):
         t.kill()
 
 
-# SGR state tracking for capture-pane -e output.
-ANSI_TO_PC = [0, 4, 2, 6, 1, 5, 3, 7]
-
-
-def parse_cells(text):
-    """Returns a 25 x 80 grid of (char, fg, bg, blink) from capture-pane -e."""
-    grid = []
-    fg, bg, blink, bold = 7, 0, False, False  # tmux carries the state over line ends
-    for raw in text.split("\n")[:25]:
-        row = []
-        i = 0
-        while i < len(raw):
-            if raw[i] == "\x1b":
-                m = re.match(r"\x1b\[([0-9;]*)m", raw[i:])
-                if not m:
-                    i += 1
-                    continue
-                params = [int(p) if p else 0 for p in m.group(1).split(";")]
-                j = 0
-                while j < len(params):
-                    p = params[j]
-                    if p == 0:
-                        fg, bg, blink, bold = 7, 0, False, False
-                    elif p == 1:
-                        bold = True
-                    elif p == 5:
-                        blink = True
-                    elif 30 <= p <= 37:
-                        fg = ANSI_TO_PC[p - 30]
-                    elif 90 <= p <= 97:
-                        fg = ANSI_TO_PC[p - 90] + 8
-                    elif 40 <= p <= 47:
-                        bg = ANSI_TO_PC[p - 40]
-                    elif p in (38, 48) and j + 2 < len(params) and params[j + 1] == 5:
-                        n = params[j + 2]
-                        value = ANSI_TO_PC[n & 7] + (8 if n >= 8 else 0)
-                        if p == 38:
-                            fg = value
-                        else:
-                            bg = value
-                        j += 2
-                    elif p == 39:
-                        fg = 7
-                    elif p == 49:
-                        bg = 0
-                    j += 1
-                i += len(m.group(0))
-                continue
-            row.append((raw[i], fg, bg, blink))
-            i += 1
-        while len(row) < 80:
-            row.append((" ", 7, 0, False))
-        grid.append(row)
-    return grid
-
-
 def screen_test(workdir):
     log = os.path.join(workdir, "screen.log")
     t = Tmux(workdir, f"{SCREENDEMO} {log}")
@@ -211,6 +155,7 @@ def screen_test(workdir):
 
         def expect_cell(line, column, ch, fg, bg, blink=False):
             c = cells[line][column]
+            c = (c.ch, c.fg, c.bg, c.blink)
             if c != (ch, fg, bg, blink):
                 fail(f"cell {line},{column}: got {c}, want {(ch, fg, bg, blink)}")
 

@@ -1,7 +1,9 @@
 """A private tmux server of 80 x 25 for the end-to-end tests."""
 import os
+import re
 import subprocess
 import time
+from collections import namedtuple
 
 
 class Tmux:
@@ -75,3 +77,65 @@ def leave_editor_and_quit(t):
     t.keys("j")
     t.wait_for_text("Formulare")
     return quit_olbrix(t)
+
+
+# One screen cell as capture-pane -e shows it; fg and bg as PC colours, fg 8-15 bright.
+Cell = namedtuple("Cell", "ch fg bg bold blink")
+ANSI_TO_PC = [0, 4, 2, 6, 1, 5, 3, 7]
+
+
+def parse_cells(text):
+    """The 25 x 80 grid of Cells of capture-pane -e output (tmux carries the
+    SGR state over line ends)."""
+    grid = []
+    fg, bg, bold, blink = 7, 0, False, False
+    for raw in text.split("\n")[:25]:
+        row = []
+        i = 0
+        while i < len(raw):
+            if raw[i] == "\x1b":
+                m = re.match(r"\x1b\[([0-9;]*)m", raw[i:])
+                if not m:
+                    i += 1
+                    continue
+                params = [int(p) if p else 0 for p in m.group(1).split(";")]
+                j = 0
+                while j < len(params):
+                    p = params[j]
+                    if p == 0:
+                        fg, bg, bold, blink = 7, 0, False, False
+                    elif p == 1:
+                        bold = True
+                    elif p == 22:
+                        bold = False
+                    elif p == 5:
+                        blink = True
+                    elif p == 25:
+                        blink = False
+                    elif 30 <= p <= 37:
+                        fg = ANSI_TO_PC[p - 30]
+                    elif 90 <= p <= 97:
+                        fg = ANSI_TO_PC[p - 90] + 8
+                    elif 40 <= p <= 47:
+                        bg = ANSI_TO_PC[p - 40]
+                    elif p in (38, 48) and j + 2 < len(params) and params[j + 1] == 5:
+                        n = params[j + 2]
+                        value = ANSI_TO_PC[n & 7] + (8 if n >= 8 else 0)
+                        if p == 38:
+                            fg = value
+                        else:
+                            bg = value
+                        j += 2
+                    elif p == 39:
+                        fg = 7
+                    elif p == 49:
+                        bg = 0
+                    j += 1
+                i += len(m.group(0))
+                continue
+            row.append(Cell(raw[i], fg, bg, bold, blink))
+            i += 1
+        while len(row) < 80:
+            row.append(Cell(" ", 7, 0, False, False))
+        grid.append(row)
+    return grid
