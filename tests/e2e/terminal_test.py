@@ -39,7 +39,9 @@ def installation(workdir):
 
 
 def settled(t):
-    """Waits for the menu once the start-up banner has gone."""
+    """Waits for the menu once the start-up banner has gone. The banner stands
+    for about a second; the menu bar may be there before it."""
+    t.wait_for_text("OLBRIX V.", timeout=3.0)
     return t.wait_for_text("Formulare") and wait_for(lambda: "OLBRIX V." not in t.capture())
 
 
@@ -55,13 +57,26 @@ def stable_rows(t):
     return last
 
 
+def first_difference(t, before):
+    """Where the screen differs from before, for the failure message."""
+    now = screen_rows(t)
+    for line, (old, new) in enumerate(zip(before, now)):
+        for column, (a, b) in enumerate(zip(old, new)):
+            if a != b:
+                return f"line {line}, column {column}: {a} became {b}"
+    return "no difference"
+
+
 def resize(t, columns, lines):
     t.run("resize-window", "-t", "T", "-x", str(columns), "-y", str(lines))
 
 
 def screen_rows(t):
-    """The pane with attributes, one entry per line of the 80 x 25 screen."""
-    return t.capture(escapes=True).split("\n")[:25]
+    """What the eye sees of the 80 x 25 screen: character and colours of
+    every cell, but of a blank only its background (which foreground a
+    terminal keeps for a blank is the drawing library's choice)."""
+    return [[(c.ch, c.bg) if c.ch == " " else c for c in row]
+            for row in parse_cells(t.capture(escapes=True))]
 
 
 def test_small_window(workdir):
@@ -76,13 +91,13 @@ def test_small_window(workdir):
         check("Formulare" not in t.capture(), "the cut-off screen is still shown")
         # Large enough again: every cell back.
         resize(t, 80, 25)
-        check(wait_for(lambda: screen_rows(t) == before), "screen not restored cell for cell at 80 x 25")
+        check(wait_for(lambda: screen_rows(t) == before), "screen not restored cell for cell at 80 x 25: " + first_difference(t, before))
         # One column too few, then back.
         resize(t, 79, 25)
         check(t.wait_for_text(NOTICE), "no notice at 79 x 25: " + t.capture())
         check("79 x 25" in t.capture(), "notice does not name 79 x 25: " + t.capture())
         resize(t, 80, 25)
-        check(wait_for(lambda: screen_rows(t) == before), "screen not restored after 79 x 25")
+        check(wait_for(lambda: screen_rows(t) == before), "screen not restored after 79 x 25: " + first_difference(t, before))
         # The program kept running all the while.
         code = quit_olbrix(t)
         check(code == 0, f"exit code after the resizes: {code}")
@@ -102,7 +117,7 @@ def test_resize_in_pulldown(workdir):
         resize(t, 80, 24)
         check(t.wait_for_text(NOTICE), "no notice while the pull-down is open")
         resize(t, 80, 25)
-        check(wait_for(lambda: screen_rows(t) == before), "pull-down not repainted after the resize")
+        check(wait_for(lambda: screen_rows(t) == before), "pull-down not repainted after the resize: " + first_difference(t, before))
         # A larger window shows the same screen in its top left corner.
         resize(t, 100, 30)
         check(wait_for(lambda: [line[:80].rstrip() for line in t.capture().split("\n")[:25]] == text_before),
