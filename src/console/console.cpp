@@ -1,6 +1,5 @@
 #include "console/console.h"
 
-#include "common/ascii_text.h"
 #include "common/cp437.h"
 #include "common/program_info.h"
 
@@ -282,7 +281,9 @@ bool read_file_arguments(const std::vector<std::string>& arguments, const file_a
     return false;
   }
   for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string argument = ascii_upper_text(arguments[i]);
+    // Names keep the spelling given: a new file is created as the user
+    // wrote it, and an existing one is found without regard to case.
+    const std::string& argument = arguments[i];
     if (argument == "/?") {
       line_feed();
       put_info_message();

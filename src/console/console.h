@@ -63,8 +63,7 @@ struct file_arguments_rules {
   std::size_t least;
   int usage_code, too_few_code, notice_code;
 };
-// The arguments upper-cased (ASCII letters only, as DOS did for file names;
-// other bytes are UTF-8 of the host and stay), the first four in `names`.
+// The first four arguments in `names`, spelled as given.
 // False, after the message and with `exit_code` set, when the program ends here.
 bool read_file_arguments(const std::vector<std::string>& arguments, const file_arguments_rules& rules,
                          std::array<std::string, 4>& names, int& exit_code);

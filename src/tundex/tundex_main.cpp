@@ -6,6 +6,7 @@
 #include "common/ascii_text.h"
 #include "common/file_helpers.h"
 #include "common/file_identity.h"
+#include "common/host_path.h"
 #include "common/program_info.h"
 #include "console/console.h"
 #include "tundex/tundex.h"
@@ -94,7 +95,10 @@ int tundex_main(const std::vector<std::string>& arguments) {
     if (same_host_file(*output, mask_name) || same_host_file(*output, database_name))
       return refuse_input("\nDBASE-Datei und VOQ/VOQKASSE-Datei m\x81ssen verschiedene Dateien sein !\n\n");
   }
-  if (!index_name.empty() && same_host_file(dbase_name, index_name))
+  // Names that differ only in case count as one: the pair must survive a
+  // copy to a file system that does not tell them apart.
+  if (!index_name.empty() && (same_host_file(dbase_name, index_name) ||
+                              ascii_upper_text(host_path(dbase_name)) == ascii_upper_text(host_path(index_name))))
     return refuse_input("\nDBASE-Datendatei und DBASE-Indexdatei m\x81ssen verschiedene Dateien sein !\n\n");
 
   try {

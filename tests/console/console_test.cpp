@@ -99,7 +99,7 @@ TEST_F(Console, ScrollingKeepsTheShadowInStep) {
   EXPECT_EQ(wherey(), 25);
 }
 
-TEST_F(Console, FileArgumentsEndTheProgramOrGiveUpperCaseNames) {
+TEST_F(Console, FileArgumentsEndTheProgramOrGiveTheNamesAsSpelled) {
   const file_arguments_rules rules{"Aufruf: X <a> <b>", 2, 5, 6, 7};
   const std::string notice =
       "\nDieses Programm ist Bestandteil von VOQ.\n"
@@ -117,12 +117,12 @@ TEST_F(Console, FileArgumentsEndTheProgramOrGiveUpperCaseNames) {
       {{"/?"}, false, 6, "\nZuwenig Parameter !\n\n\n", {}},  // too few comes first
       {{"a.dat", "b.dbf", "/?"}, false, 7, notice, {}},
       {{"a", "b", "c", "d", "/?"}, false, 7, notice, {}},  // anywhere, also after the fourth
-      // ASCII letters only: the UTF-8 bytes of a host name stay.
-      {{"kunden.msk", "M\xC3\xBCller.dat", "c", "d", "e"},
+      // The spelling stays, UTF-8 of a host name included.
+      {{"kunden.msk", "M\xC3\xBCller.DAT", "c", "D", "e"},
        true,
        0,
        "",
-       {"KUNDEN.MSK", "M\xC3\xBCLLER.DAT", "C", "D"}},
+       {"kunden.msk", "M\xC3\xBCller.DAT", "c", "D"}},
   };
   int k = 0;
   for (const argument_case& c : cases) {

@@ -130,31 +130,31 @@ TEST_F(MervilCli, CommandLinesMessagesAndExitCodes) {
       {{}, usage, 0},
       {{"buchung.dat"}, banner + too_few, 0},
       {{"/?"}, banner + too_few, 0},
-      {{"buchung.dat", "stapel.dbf", "/?"}, banner + info + "*", 1},
-      {{"/?", "stapel.dbf", "01.01.94", "31.12.94", "mehr"}, banner + info + "*", 1},
-      {{"fehlt.dat", "stapel.dbf"}, banner + "\nBuchungsdatei nicht gefunden !\n\n\n", 1},
+      {{"buchung.dat", "STAPEL.DBF", "/?"}, banner + info + "*", 1},
+      {{"/?", "STAPEL.DBF", "01.01.94", "31.12.94", "mehr"}, banner + info + "*", 1},
+      {{"fehlt.dat", "STAPEL.DBF"}, banner + "\nBuchungsdatei nicht gefunden !\n\n\n", 1},
       // The switch must be spelled exactly; in lower case it is the booking file's name.
-      {{"/single", "buchung.dat", "stapel.dbf"}, banner + "\nBuchungsdatei nicht gefunden !\n\n\n", 1},
-      {{"buchung.dat", "stapel.dbf", "32.01.94"},
+      {{"/single", "buchung.dat", "STAPEL.DBF"}, banner + "\nBuchungsdatei nicht gefunden !\n\n\n", 1},
+      {{"buchung.dat", "STAPEL.DBF", "32.01.94"},
        banner + "\nUng\xC3\xBCltiges Datum \"32.01.94\" !\n\n\n",
        4},
       {{"buchung.dat", "Buchung.Dat"},
        banner + "\nStapeldatei muss eine andere Datei sein als Buchungsdatei und GSFIBU.CNF !\n\n\n",
        4},
       // Names are upper-cased and found in any case of letters; arguments after the fourth do not count.
-      {{"Buchung.Dat", "stapel.dbf", "", "", "weiter"}, banner + "\nDatensatz Nr.: 3\n", 0},
+      {{"Buchung.Dat", "STAPEL.DBF", "", "", "weiter"}, banner + "\nDatensatz Nr.: 3\n", 0},
       {{"/SINGLE"}, too_few, 4},
       {{"/SINGLE", "buchung.dat"}, too_few, 4},
-      {{"/DELETE", "buchung.dat", "stapel.dbf"}, too_few, 4},
+      {{"/DELETE", "buchung.dat", "STAPEL.DBF"}, too_few, 4},
       {{"/ZE", "einzel.dat"}, too_few, 4},
-      {{"/SINGLE", "fehlt.dat", "stapel.dbf", "1001"}, "\nBuchungsdatei nicht gefunden !\n\n\n", 2},
+      {{"/SINGLE", "fehlt.dat", "STAPEL.DBF", "1001"}, "\nBuchungsdatei nicht gefunden !\n\n\n", 2},
       {{"/SINGLE", "buchung.dat", "neu.dbf", "1001"}, "\nStapeldatei nicht gefunden !\n\n\n", 10},
-      {{"/SINGLE", "buchung.dat", "stapel.dbf", "RE-"},
+      {{"/SINGLE", "buchung.dat", "STAPEL.DBF", "RE-"},
        "\nBuchungsnummer \"RE-\" enth\xC3\xA4lt keine Ziffer !\n\n\n",
        4},
       {{"/DELETE", "", "neu.dbf", "1001"}, "\nStapeldatei nicht gefunden !\n\n\n", 10},
-      {{"/DELETE", "buchung.dat", "stapel.dbf", "4711"}, "", 252},
-      {{"/ZE", "fehlt.dat", "stapel.dbf"}, "\nEinzelbuchungsdatei nicht gefunden !\n\n\n", 2},
+      {{"/DELETE", "buchung.dat", "STAPEL.DBF", "4711"}, "", 252},
+      {{"/ZE", "fehlt.dat", "STAPEL.DBF"}, "\nEinzelbuchungsdatei nicht gefunden !\n\n\n", 2},
   };
   check(cases);
   EXPECT_EQ(numbers_of(rows()), (std::vector<std::string>{"1001", "1002", "1003"}));
@@ -165,10 +165,10 @@ TEST_F(MervilCli, CommandLinesMessagesAndExitCodes) {
   fs::remove(path("GSFIBU.CNF"));
   const std::string no_config = "\nFIBU-Konfigurationsdatei (GSFIBU.CNF) nicht gefunden !\n\n\n";
   const std::vector<cli_case> without = {
-      {{"buchung.dat", "stapel.dbf"}, banner + no_config, 4},
-      {{"/SINGLE", "buchung.dat", "stapel.dbf"}, no_config, 4},
-      {{"/DELETE", "buchung.dat", "stapel.dbf", "1001"}, no_config, 4},
-      {{"/ZE", "einzel.dat", "stapel.dbf"}, no_config, 4},
+      {{"buchung.dat", "STAPEL.DBF"}, banner + no_config, 4},
+      {{"/SINGLE", "buchung.dat", "STAPEL.DBF"}, no_config, 4},
+      {{"/DELETE", "buchung.dat", "STAPEL.DBF", "1001"}, no_config, 4},
+      {{"/ZE", "einzel.dat", "STAPEL.DBF"}, no_config, 4},
   };
   check(without);
   EXPECT_EQ(rows().size(), 3u);
@@ -189,7 +189,7 @@ TEST_F(MervilCli, TheRangeWithAndWithoutDates) {
       {{"24.12.93", "31.12.1999"}, {"2", "7"}},  {{"01.01.06", "31.12.05"}, {}},
   };
   for (const range_case& c : cases) {
-    std::vector<std::string> args = {"buchung.dat", "stapel.dbf"};
+    std::vector<std::string> args = {"buchung.dat", "STAPEL.DBF"};
     args.insert(args.end(), c.dates.begin(), c.dates.end());
     const result r = run(args);
     EXPECT_EQ(r.code, 0);
@@ -198,7 +198,7 @@ TEST_F(MervilCli, TheRangeWithAndWithoutDates) {
     EXPECT_EQ(numbers_of(rows()), c.numbers) << (c.dates.empty() ? "ohne Datum" : c.dates[0]);
   }
   // The dates of fields 12, 15 and 16 take their century from the same window.
-  run({"buchung.dat", "stapel.dbf"});
+  run({"buchung.dat", "STAPEL.DBF"});
   const std::vector<row> all = rows();
   const char* const dates[] = {"19800101", "19991231", "20000101", "20000229",
                                "20050615", "20791231", "19931224"};
@@ -237,7 +237,7 @@ TEST_F(MervilCli, AmountsSignsAndTaxKeys) {
   // The booking text may lack its closing separator: the line end is not part of it.
   lines.back() = "RE-0009@-10@01.02.94@1234.565@0@ohne Trenner";
   write("BUCHUNG.DAT", booking_file(lines));
-  ASSERT_EQ(run({"buchung.dat", "stapel.dbf"}).code, 0);
+  ASSERT_EQ(run({"buchung.dat", "STAPEL.DBF"}).code, 0);
   const std::vector<row> all = rows();
   ASSERT_EQ(all.size(), std::size(cases));
   for (std::size_t i = 0; i < all.size(); ++i) {
@@ -267,7 +267,7 @@ std::string without_update_date(std::string bytes) {
 }
 
 TEST_F(MervilCli, SingleReplacesTheRecordInPlace) {
-  ASSERT_EQ(run({"buchung.dat", "stapel.dbf"}).code, 0);
+  ASSERT_EQ(run({"buchung.dat", "STAPEL.DBF"}).code, 0);
   // A field after the 17th that GSFIBU filled in record 2, which must stay.
   db_init(20);
   int h = -1;
@@ -283,7 +283,7 @@ TEST_F(MervilCli, SingleReplacesTheRecordInPlace) {
       "RE-1002@23@15.02.94@300.00@15@Fachb\x81"
       "cher neu@";
   write("BUCHUNG.DAT", booking_file(changed));
-  const result r = run({"/SINGLE", "buchung.dat", "stapel.dbf", "1002"});
+  const result r = run({"/SINGLE", "buchung.dat", "STAPEL.DBF", "1002"});
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out, "");
   const std::string after = read("STAPEL.DBF");
@@ -310,15 +310,15 @@ TEST_F(MervilCli, SingleReplacesTheRecordInPlace) {
   EXPECT_EQ(all[1].values[17], "K-42");
 
   // A record marked deleted becomes the booking's record again.
-  EXPECT_EQ(run({"/DELETE", "buchung.dat", "stapel.dbf", "1002"}).code, 0);
+  EXPECT_EQ(run({"/DELETE", "buchung.dat", "STAPEL.DBF", "1002"}).code, 0);
   EXPECT_TRUE(rows()[1].deleted);
-  EXPECT_EQ(run({"/SINGLE", "buchung.dat", "stapel.dbf", "RE-1002"}).code, 0);
+  EXPECT_EQ(run({"/SINGLE", "buchung.dat", "STAPEL.DBF", "RE-1002"}).code, 0);
   EXPECT_FALSE(rows()[1].deleted);
   EXPECT_EQ(rows().size(), 3u);
 }
 
 TEST_F(MervilCli, SingleAppendsANewBookingOrTheLastOne) {
-  ASSERT_EQ(run({"buchung.dat", "stapel.dbf"}).code, 0);
+  ASSERT_EQ(run({"buchung.dat", "STAPEL.DBF"}).code, 0);
   std::vector<std::string> more = three_bookings;
   more.push_back("RE-1004@8@20.03.94@10.00@7@Porto@");
   more.push_back("RE-1005@9@21.03.94@20.00@15@Werbung@");
@@ -326,11 +326,11 @@ TEST_F(MervilCli, SingleAppendsANewBookingOrTheLastOne) {
   write("BUCHUNG.DAT", booking_file(more));
 
   // A number the batch file does not hold yet: appended, exit 10.
-  result r = run({"/SINGLE", "buchung.dat", "stapel.dbf", "1004"});
+  result r = run({"/SINGLE", "buchung.dat", "STAPEL.DBF", "1004"});
   EXPECT_EQ(r.code, 10);
   EXPECT_EQ(r.out, "");
   // Without a number: the last booking of the file, appended, exit 0.
-  r = run({"/SINGLE", "buchung.dat", "stapel.dbf"});
+  r = run({"/SINGLE", "buchung.dat", "STAPEL.DBF"});
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(numbers_of(rows()), (std::vector<std::string>{"1001", "1002", "1003", "1004", "1005"}));
   EXPECT_EQ(rows()[4].values[14], "Werbung");
@@ -338,13 +338,13 @@ TEST_F(MervilCli, SingleAppendsANewBookingOrTheLastOne) {
 
   // A number the booking file does not hold: nothing is written, exit 10.
   const std::string before = read("STAPEL.DBF");
-  r = run({"/SINGLE", "buchung.dat", "stapel.dbf", "4711"});
+  r = run({"/SINGLE", "buchung.dat", "STAPEL.DBF", "4711"});
   EXPECT_EQ(r.code, 10);
   EXPECT_EQ(r.out, "\nBuchung Nr. 4711 nicht in der Buchungsdatei gefunden !\n\n\n");
-  r = run({"/SINGLE", "buchung.dat", "stapel.dbf", "1001"});
+  r = run({"/SINGLE", "buchung.dat", "STAPEL.DBF", "1001"});
   EXPECT_EQ(r.code, 0);
   write("BUCHUNG.DAT", booking_file({"RE-1002@1@01.01.94@1@7@x"}));
-  r = run({"/SINGLE", "buchung.dat", "stapel.dbf", "1001"});
+  r = run({"/SINGLE", "buchung.dat", "STAPEL.DBF", "1001"});
   EXPECT_EQ(r.code, 10);
   EXPECT_EQ(rows().size(), 5u);
 
@@ -359,9 +359,9 @@ TEST_F(MervilCli, SingleAppendsANewBookingOrTheLastOne) {
 }
 
 TEST_F(MervilCli, DeleteMarksTheRecord) {
-  ASSERT_EQ(run({"buchung.dat", "stapel.dbf"}).code, 0);
+  ASSERT_EQ(run({"buchung.dat", "STAPEL.DBF"}).code, 0);
   const std::string before = read("STAPEL.DBF");
-  result r = run({"/DELETE", "fehlt.dat", "stapel.dbf", "RE-1003"});
+  result r = run({"/DELETE", "fehlt.dat", "STAPEL.DBF", "RE-1003"});
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out, "");
   const std::string after = read("STAPEL.DBF");
@@ -373,8 +373,8 @@ TEST_F(MervilCli, DeleteMarksTheRecord) {
             without_update_date(before).substr(0, header + 2 * length));
   EXPECT_EQ(after.substr(header + 2 * length + 1), before.substr(header + 2 * length + 1));
   // Marking again finds the same record; a number no record carries gives 252.
-  EXPECT_EQ(run({"/DELETE", "x", "stapel.dbf", "1003"}).code, 0);
-  EXPECT_EQ(run({"/DELETE", "x", "stapel.dbf", "1004"}).code, 252);
+  EXPECT_EQ(run({"/DELETE", "x", "STAPEL.DBF", "1003"}).code, 0);
+  EXPECT_EQ(run({"/DELETE", "x", "STAPEL.DBF", "1004"}).code, 252);
   const std::vector<row> all = rows();
   EXPECT_FALSE(all[0].deleted);
   EXPECT_FALSE(all[1].deleted);
@@ -400,10 +400,10 @@ TEST_F(MervilCli, ZeAppendsThePreparedRecord) {
                                           "ckgabe"};
   write("EINZEL.DAT", booking_file(lines));
   // The batch file is made when it does not exist.
-  result r = run({"/ZE", "einzel.dat", "stapel.dbf"});
+  result r = run({"/ZE", "einzel.dat", "STAPEL.DBF"});
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out, "");
-  r = run({"/ZE", "einzel.dat", "stapel.dbf"});
+  r = run({"/ZE", "einzel.dat", "STAPEL.DBF"});
   EXPECT_EQ(r.code, 0);
   const std::vector<row> all = rows();
   ASSERT_EQ(all.size(), 2u);
@@ -433,7 +433,7 @@ TEST_F(MervilCli, ALowerCaseNDeclaresANumberWithoutDecimals) {
   std::vector<std::string> fields = batch_field_entries();
   fields.push_back("NAME,n,8,2");
   write("GSFIBU.CNF", config_text(fields));
-  ASSERT_EQ(run({"buchung.dat", "stapel.dbf"}).code, 0);
+  ASSERT_EQ(run({"buchung.dat", "STAPEL.DBF"}).code, 0);
   db_init(20);
   int h = -1;
   ASSERT_EQ(dbf_open(path("STAPEL.DBF"), dbf_read_only, h), db_ok);
@@ -448,7 +448,7 @@ TEST_F(MervilCli, ALowerCaseNDeclaresANumberWithoutDecimals) {
 
 // Each refused run leaves the previous batch file as it was.
 TEST_F(MervilCli, InputBeyondTheTablesIsRefused) {
-  ASSERT_EQ(run({"buchung.dat", "stapel.dbf"}).code, 0);
+  ASSERT_EQ(run({"buchung.dat", "STAPEL.DBF"}).code, 0);
   const std::string before = read("STAPEL.DBF");
   std::vector<std::string> sixty_one = batch_field_entries();
   while (sixty_one.size() < 61) sixty_one.push_back("FELD" + std::to_string(sixty_one.size() + 1) + ",C,1");
@@ -510,7 +510,7 @@ TEST_F(MervilCli, InputBeyondTheTablesIsRefused) {
   for (const refuse_case& c : cases) {
     write("GSFIBU.CNF", c.config.empty() ? config_text() : c.config);
     write("FEHLER.DAT", booking_file({three_bookings[0], c.booking, three_bookings[2]}));
-    const result r = run({"fehler.dat", "stapel.dbf"});
+    const result r = run({"fehler.dat", "STAPEL.DBF"});
     EXPECT_EQ(r.code, c.code) << c.booking;
     EXPECT_EQ(after_banner(r), c.message);
     EXPECT_EQ(read("STAPEL.DBF"), before) << c.booking;
@@ -546,7 +546,7 @@ TEST_F(MervilCli, InputBeyondTheTablesIsRefused) {
   };
   for (const auto& c : single_cases) {
     write("EINZEL.DAT", c.text);
-    const result r = run({"/ZE", "einzel.dat", "stapel.dbf"});
+    const result r = run({"/ZE", "einzel.dat", "STAPEL.DBF"});
     EXPECT_EQ(r.code, c.code) << c.message;
     EXPECT_EQ(r.out, c.message);
     EXPECT_EQ(read("STAPEL.DBF"), before);
@@ -559,12 +559,12 @@ bool can_mount_in_namespace() {
 }
 
 TEST_F(MervilCli, WritingFailuresEndWithCode3AndKeepThePreviousBatchFile) {
-  result r = run({"buchung.dat", "fehlt/stapel.dbf"});
+  result r = run({"buchung.dat", "FEHLT/STAPEL.DBF"});
   EXPECT_EQ(r.code, 3);
   EXPECT_EQ(after_banner(r),
             "\nStapeldatei kann nicht angelegt werden: FEHLT/STAPEL.DBF: Verzeichnis nicht gefunden !\n"
             "FEHLT/STAPEL.DBF wurde nicht geschrieben.\n\n\n");
-  r = run({"/ZE", "buchung.dat", "fehlt/stapel.dbf"});
+  r = run({"/ZE", "buchung.dat", "FEHLT/STAPEL.DBF"});
   EXPECT_EQ(r.code, 3);
 
   if (!can_mount_in_namespace()) GTEST_SKIP() << "no mount namespace for a small or read-only file system";
@@ -575,9 +575,9 @@ TEST_F(MervilCli, WritingFailuresEndWithCode3AndKeepThePreviousBatchFile) {
   fs::create_directory(path("ZIEL"));
   const std::string m = quote(MERVIL_BINARY);
   const std::string inner = "mount -t tmpfs -o size=128k tmpfs ZIEL && " + m +
-                            " buchung.dat ziel/stapel.dbf >/dev/null && cp ZIEL/STAPEL.DBF VORHER.DBF && " +
+                            " buchung.dat ZIEL/STAPEL.DBF >/dev/null && cp ZIEL/STAPEL.DBF VORHER.DBF && " +
                             m +
-                            " viele.dat ziel/stapel.dbf; rc=$?; cp ZIEL/STAPEL.DBF NACHHER.DBF; ls -A ZIEL > "
+                            " viele.dat ZIEL/STAPEL.DBF; rc=$?; cp ZIEL/STAPEL.DBF NACHHER.DBF; ls -A ZIEL > "
                             "inhalt.txt; exit $rc";
   r = run_in(dir_, "unshare -rm sh -c " + quote(inner));
   EXPECT_EQ(r.code, 3);
@@ -593,17 +593,17 @@ TEST_F(MervilCli, WritingFailuresEndWithCode3AndKeepThePreviousBatchFile) {
   write("EINZEL.DAT",
         booking_file({"VOQ", "1", "a", "1", "1", "1", "1", "1", "1", "1", "1", "1", "01.02.94", "1", "a"}));
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"/SINGLE", "buchung.dat", "ziel/stapel.dbf", "1001"},
-        std::vector<std::string>{"/ZE", "einzel.dat", "ziel/stapel.dbf"},
-        std::vector<std::string>{"/DELETE", "buchung.dat", "ziel/stapel.dbf", "1001"}}) {
+       {std::vector<std::string>{"/SINGLE", "buchung.dat", "ZIEL/STAPEL.DBF", "1001"},
+        std::vector<std::string>{"/ZE", "einzel.dat", "ZIEL/STAPEL.DBF"},
+        std::vector<std::string>{"/DELETE", "buchung.dat", "ZIEL/STAPEL.DBF", "1001"}}) {
     const std::string ro = "mount -t tmpfs tmpfs ZIEL && " + m +
-                           " buchung.dat ziel/stapel.dbf >/dev/null && mount -o remount,ro ZIEL && " +
+                           " buchung.dat ZIEL/STAPEL.DBF >/dev/null && mount -o remount,ro ZIEL && " +
                            mervil_command(args);
     r = run_in(dir_, "unshare -rm sh -c " + quote(ro));
     EXPECT_EQ(r.code, args[0] == "/DELETE" ? 10 : 3) << args[0];
     EXPECT_EQ(r.out,
               "\nStapeldatei kann nicht ge\xC3\xB6"
-              "ffnet werden: ziel/stapel.dbf: Datentr\xC3\xA4ger ist "
+              "ffnet werden: ZIEL/STAPEL.DBF: Datentr\xC3\xA4ger ist "
               "schreibgesch\xC3\xBCtzt !\n\n\n")
         << args[0];
   }

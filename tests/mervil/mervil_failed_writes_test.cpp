@@ -130,7 +130,7 @@ class MervilFailedWrites : public mervil_test::temp_dir {
                                   "15", "", "1.5", "2", "20.03.00", "2001",
                                   "R\x81"
                                   "ckgabe"}));
-    launched l = launch(dir_, {MERVIL_BINARY, "buchung.dat", "stapel.dbf"});
+    launched l = launch(dir_, {MERVIL_BINARY, "buchung.dat", "STAPEL.DBF"});
     ASSERT_EQ(finish(l).code, 0);
     // Last changed on 1 January 1990, so that every header a run writes differs.
     before_ = read("STAPEL.DBF");

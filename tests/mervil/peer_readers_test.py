@@ -193,7 +193,7 @@ try:
     check(any(window_date(l.split("@")[2]).year >= 2000 for l in booking_lines),
           "the demo bookings have none from 2000 on")
 
-    run(["buchung.dat", "stapel.dbf"], work, 0)
+    run(["buchung.dat", "STAPEL.DBF"], work, 0)
     run(["/ZE", "einzbuch.dat", "STAPEL.DBF"], work, 0)
     deleted_number = "".join(c for c in booking_lines[1].split("@")[0] if c.isdigit())
     run(["/DELETE", "buchung.dat", "STAPEL.DBF", deleted_number], work, 0)

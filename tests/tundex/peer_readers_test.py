@@ -268,7 +268,7 @@ def convert_and_read(name, mask, data, fields, records, expect_names=None, with_
             f.write(mask)
         with open(os.path.join(work, "DBASE1.DAT"), "wb") as f:
             f.write(data)
-        args = [TUNDEX, "test.msk", "dbase1.dat", "test.dbf"] + (["test.ndx"] if with_index else [])
+        args = [TUNDEX, "test.msk", "dbase1.dat", "TEST.DBF"] + (["TEST.NDX"] if with_index else [])
         run = subprocess.run(args, cwd=work, capture_output=True)
         check(run.returncode == 0, f"{name}: tundex ended with {run.returncode}: {run.stdout!r}")
         if run.returncode != 0:

@@ -94,7 +94,7 @@ TEST_F(TundexCli, CommandLineMessagesAndExitCodes) {
       {{"kunden.msk", "dbase0.txt", "aus.dbf"}, "\nUng\xC3\xBCltige VOQ/VOQKASSE-Datendatei !\n\n\n", 1},
       {{"fehlt.msk", "dbase0.dat", "aus.dbf"}, "\nMaskendatei nicht gefunden !\n\n\n", 1},
       {{"kunden.msk", "dbase7.dat", "aus.dbf"}, "\nVOQ/VOQKASSE-Datendatei nicht gefunden !\n\n\n", 1},
-      // Names are upper-cased and found in any case of letters.
+      // Existing names are found in any case of letters.
       {{"Kunden.Msk", "DBase0.Dat", "aus.dbf"}, "\nDatensatz Nr.: 3     von 3\n", 0},
   };
   for (const cli_case& c : cases) {
@@ -108,9 +108,35 @@ TEST_F(TundexCli, CommandLineMessagesAndExitCodes) {
     else
       EXPECT_EQ(shown, c.output) << label;
   }
-  // Nothing was written by the refused calls; the accepted one wrote its file upper-cased.
-  EXPECT_TRUE(fs::exists(path("AUS.DBF")));
-  EXPECT_FALSE(fs::exists(path("AUS.NDX")));
+  // Nothing was written by the refused calls; the accepted one wrote its file as spelled.
+  EXPECT_TRUE(fs::exists(path("aus.dbf")));
+  EXPECT_FALSE(fs::exists(path("AUS.DBF")));
+  EXPECT_FALSE(fs::exists(path("aus.ndx")));
+}
+
+// Output names keep the spelling given and land in the directory named; an
+// existing file is matched in another case only when the exact spelling
+// does not exist.
+TEST_F(TundexCli, OutputsKeepTheirSpellingAndTheirDirectory) {
+  fs::create_directories(path("case/a"));
+  fs::create_directories(path("case/A"));
+  const auto listing = [&](const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(path(dir))) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  using names = std::vector<std::string>;
+  ASSERT_EQ(run({"kunden.msk", "dbase0.dat", "case/a/k.dbf", "case/a/k.ndx"}).code, 0);
+  EXPECT_EQ(listing("case/a"), (names{"k.dbf", "k.ndx"}));
+  EXPECT_EQ(listing("case/A"), names{});
+  ASSERT_EQ(run({"kunden.msk", "dbase0.dat", "case/A/K.DBF"}).code, 0);
+  EXPECT_EQ(listing("case/A"), names{"K.DBF"});
+  // The existing k.dbf is written again rather than a second file beside it.
+  fs::resize_file(path("case/a/k.dbf"), 10);
+  ASSERT_EQ(run({"kunden.msk", "dbase0.dat", "case/a/K.Dbf"}).code, 0);
+  EXPECT_EQ(listing("case/a"), (names{"k.dbf", "k.ndx"}));
+  EXPECT_EQ(fs::file_size(path("case/a/k.dbf")), fs::file_size(path("case/A/K.DBF")));
 }
 
 TEST_F(TundexCli, AMaskThatCannotBeReadIsFaulty) {
@@ -157,7 +183,7 @@ TEST_F(TundexCli, MasksAndDatabasesBeyondTheTablesAreRefused) {
     const result r = run({"gross.msk", "dbase0.dat", "aus.dbf", "aus.ndx"});
     EXPECT_EQ(r.code, 1) << c.message;
     EXPECT_EQ(after_banner(r), c.message);
-    EXPECT_FALSE(fs::exists(path("AUS.DBF")));
+    EXPECT_FALSE(fs::exists(path("aus.dbf")));
   }
 
   // A database file shorter than its record count says.
@@ -166,7 +192,7 @@ TEST_F(TundexCli, MasksAndDatabasesBeyondTheTablesAreRefused) {
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(after_banner(r),
             "\nVOQ/VOQKASSE-Datendatei ist k\xC3\xBCrzer, als ihre Satzanzahl angibt !\n\n\n");
-  EXPECT_FALSE(fs::exists(path("AUS.DBF")));
+  EXPECT_FALSE(fs::exists(path("aus.dbf")));
 
   // Writing over VOQ's own files is refused before anything is touched.
   const auto before = fs::file_size(path("DBASE0.DAT"));
@@ -188,8 +214,8 @@ TEST_F(TundexCli, ProgressLineShowsTheLastRecord) {
   result r = run({"kunden.msk", "dbase2.dat", "leer.dbf", "leer.ndx"});
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(after_banner(r), "\nDatensatz Nr.:       von 0\n");
-  EXPECT_TRUE(fs::exists(path("LEER.DBF")));
-  EXPECT_TRUE(fs::exists(path("LEER.NDX")));
+  EXPECT_TRUE(fs::exists(path("leer.dbf")));
+  EXPECT_TRUE(fs::exists(path("leer.ndx")));
 
   std::vector<std::vector<std::string>> many(12345, {"x", "1", "2"});
   write_database(path("DBASE3.DAT"), customer_fields, many);
@@ -203,7 +229,7 @@ TEST_F(TundexCli, OutOfMemoryShowsTheAlert) {
                                     tundex_command({"kunden.msk", "dbase0.dat", "aus.dbf"}));
   EXPECT_EQ(r.code, 2);
   EXPECT_EQ(after_banner(r), "\nNicht genug Speicher, um die Option auszuf\xC3\xBChren !\n");
-  EXPECT_FALSE(fs::exists(path("AUS.DBF")));
+  EXPECT_FALSE(fs::exists(path("aus.dbf")));
 }
 
 struct failure_case {
@@ -221,13 +247,13 @@ TEST_F(TundexCli, DbaseWritingFailuresEndWithCode3AndNoHalfFile) {
        customer_fields,
        {"a", "1", "2"},
        {"/dev/full"},
-       "\nDBASE-Datei kann nicht angelegt werden: /DEV/FULL: Datentr\xC3\xA4ger voll !\n"
-       "/DEV/FULL ist unvollst\xC3\xA4ndig !\n\n\n"},
+       "\nDBASE-Datei kann nicht angelegt werden: /dev/full: Datentr\xC3\xA4ger voll !\n"
+       "/dev/full ist unvollst\xC3\xA4ndig !\n\n\n"},
       {"no such directory",
        customer_fields,
        {"a", "1", "2"},
        {"fehlt/aus.dbf"},
-       "\nDBASE-Datei kann nicht angelegt werden: FEHLT/AUS.DBF: Verzeichnis nicht gefunden !\n\n\n"},
+       "\nDBASE-Datei kann nicht angelegt werden: fehlt/aus.dbf: Verzeichnis nicht gefunden !\n\n\n"},
       {"numeric field too long",
        {{"Name", 1, 10}, {"Telefon", 2, 25}},
        {"a", "1"},
@@ -255,13 +281,13 @@ TEST_F(TundexCli, DbaseWritingFailuresEndWithCode3AndNoHalfFile) {
        "\nDatensatz Nr.: 1     von 1\n"
        "Datensatz Nr. 1: Wert \"9999.9\" passt nicht in das DBASE-Feld PREIS (L\xC3\xA4nge 6, 2 "
        "Nachkommastellen) !\n"
-       "AUS.DBF wurde gel\xC3\xB6scht.\nAUS.NDX wurde gel\xC3\xB6scht.\n\n\n"},
+       "aus.dbf wurde gel\xC3\xB6scht.\naus.ndx wurde gel\xC3\xB6scht.\n\n\n"},
       {"character key too long",
        {{"Langer Name", 1, 120}},
        {"a"},
        {"aus.dbf", "aus.ndx"},
        "\nIndex nicht m\xC3\xB6glich: Zeichenschl\xC3\xBCssel mit 120 Zeichen (erlaubt 1 bis 100) !\n"
-       "AUS.DBF wurde gel\xC3\xB6scht.\n\n\n"},
+       "aus.dbf wurde gel\xC3\xB6scht.\n\n\n"},
   };
   for (const failure_case& c : cases) {
     write_mask(path("F.MSK"), 0, c.fields);
@@ -271,8 +297,8 @@ TEST_F(TundexCli, DbaseWritingFailuresEndWithCode3AndNoHalfFile) {
     const result r = run(args);
     EXPECT_EQ(r.code, 3) << c.what;
     EXPECT_EQ(after_banner(r), c.message) << c.what;
-    EXPECT_FALSE(fs::exists(path("AUS.DBF"))) << c.what;
-    EXPECT_FALSE(fs::exists(path("AUS.NDX"))) << c.what;
+    EXPECT_FALSE(fs::exists(path("aus.dbf"))) << c.what;
+    EXPECT_FALSE(fs::exists(path("aus.ndx"))) << c.what;
   }
 }
 
@@ -305,7 +331,7 @@ TEST_F(TundexCli, ReadOnlyTargetIsReported) {
   }
   EXPECT_EQ(r.code, 3);
   EXPECT_EQ(after_banner(r),
-            "\nDBASE-Datei kann nicht angelegt werden: ZIEL/AUS.DBF: " + reason + " !\n\n\n");
+            "\nDBASE-Datei kann nicht angelegt werden: ziel/aus.dbf: " + reason + " !\n\n\n");
 }
 
 TEST_F(TundexCli, DiskFullHalfwayRemovesTheFiles) {
@@ -317,9 +343,9 @@ TEST_F(TundexCli, DiskFullHalfwayRemovesTheFiles) {
       run_on_tmpfs(dir_, "size=64k", {"kunden.msk", "dbase4.dat", "ziel/aus.dbf", "ziel/aus.ndx"});
   EXPECT_EQ(r.code, 3);
   const std::string shown = after_banner(r);
-  EXPECT_NE(shown.find("Fehler beim Schreiben: ZIEL/AUS.DBF: Datentr\xC3\xA4ger voll !\n"), std::string::npos)
+  EXPECT_NE(shown.find("Fehler beim Schreiben: ziel/aus.dbf: Datentr\xC3\xA4ger voll !\n"), std::string::npos)
       << shown;
-  EXPECT_NE(shown.find("ZIEL/AUS.DBF wurde gel\xC3\xB6scht.\nZIEL/AUS.NDX wurde gel\xC3\xB6scht.\n"),
+  EXPECT_NE(shown.find("ziel/aus.dbf wurde gel\xC3\xB6scht.\nziel/aus.ndx wurde gel\xC3\xB6scht.\n"),
             std::string::npos)
       << shown;
   std::ifstream listing(path("inhalt.txt"));
@@ -335,19 +361,19 @@ TEST_F(TundexCli, DiskFullOverAnOldPairKeepsIt) {
   write_database(path("DBASE4.DAT"), customer_fields, many);
   fs::create_directory(path("ZIEL"));
   // A file system of 64 KiB holds the old pair but not the new one.
-  const std::string inner = "mount -t tmpfs -o size=64k tmpfs ZIEL && cp ALT/AUS.DBF ALT/AUS.NDX ZIEL/ && " +
+  const std::string inner = "mount -t tmpfs -o size=64k tmpfs ZIEL && cp ALT/aus.dbf ALT/aus.ndx ZIEL/ && " +
                             tundex_command({"kunden.msk", "dbase4.dat", "ziel/aus.dbf", "ziel/aus.ndx"}) +
-                            "; rc=$?; ls -A ZIEL > inhalt.txt; cmp -s ALT/AUS.DBF ZIEL/AUS.DBF && "
-                            "cmp -s ALT/AUS.NDX ZIEL/AUS.NDX && echo gleich > vergleich.txt; exit $rc";
+                            "; rc=$?; ls -A ZIEL > inhalt.txt; cmp -s ALT/aus.dbf ZIEL/aus.dbf && "
+                            "cmp -s ALT/aus.ndx ZIEL/aus.ndx && echo gleich > vergleich.txt; exit $rc";
   const result r = run_in(dir_, "unshare -rm sh -c " + quote(inner));
   EXPECT_EQ(r.code, 3);
   const std::string shown = after_banner(r);
-  EXPECT_NE(shown.find("Fehler beim Schreiben: ZIEL/AUS.DBF: Datentr\xC3\xA4ger voll !\n"
-                       "ZIEL/AUS.DBF bleibt unver\xC3\xA4ndert.\nZIEL/AUS.NDX bleibt unver\xC3\xA4ndert.\n"),
+  EXPECT_NE(shown.find("Fehler beim Schreiben: ziel/aus.dbf: Datentr\xC3\xA4ger voll !\n"
+                       "ziel/aus.dbf bleibt unver\xC3\xA4ndert.\nziel/aus.ndx bleibt unver\xC3\xA4ndert.\n"),
             std::string::npos)
       << shown;
   std::ifstream listing(path("inhalt.txt"));
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(listing), {}), "AUS.DBF\nAUS.NDX\n");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(listing), {}), "aus.dbf\naus.ndx\n");
   EXPECT_TRUE(fs::exists(path("vergleich.txt")));
 }
 

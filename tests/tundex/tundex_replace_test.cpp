@@ -46,14 +46,14 @@ class TundexReplace : public ::testing::Test {
     tundex_test::write_database((dir_ / "DBASE0.DAT").string(), customer_fields, many);
 
     // The old pair, an export of the small database.
-    const ending old = run({"kunden.msk", "dbase1.dat", "ziel/k.dbf", "ziel/k.ndx"});
+    const ending old = run({"kunden.msk", "dbase1.dat", "ZIEL/K.DBF", "ZIEL/K.NDX"});
     ASSERT_EQ(old.exit_code, 0) << old.out;
     old_dbf_ = file_bytes(dir_ / "ZIEL/K.DBF");
     old_ndx_ = file_bytes(dir_ / "ZIEL/K.NDX");
 
     // The new pair as a run without failures writes it, and how many bytes
     // that takes in all.
-    const ending ref = run({"kunden.msk", "dbase0.dat", "ref/k.dbf", "ref/k.ndx"},
+    const ending ref = run({"kunden.msk", "dbase0.dat", "REF/K.DBF", "REF/K.NDX"},
                            {"VOQ_TEST_DIR=" + (dir_ / "REF").string(),
                             "VOQ_TEST_COUNT_FILE=" + (dir_ / "zaehler.txt").string()});
     ASSERT_EQ(ref.exit_code, 0) << ref.out;
@@ -133,7 +133,7 @@ TEST_F(TundexReplace, AFailedWriteLeavesTheOldPairAndNoTemporaryFile) {
   };
   for (const failure_case& c : cases) {
     put_old_pair_back();
-    const ending e = run({"kunden.msk", "dbase0.dat", "ziel/k.dbf", "ziel/k.ndx"}, {watch(), c.setting});
+    const ending e = run({"kunden.msk", "dbase0.dat", "ZIEL/K.DBF", "ZIEL/K.NDX"}, {watch(), c.setting});
     EXPECT_EQ(e.exit_code, 3) << c.what;
     ASSERT_GE(e.out.size(), c.message.size()) << c.what << "\n" << e.out;
     EXPECT_EQ(e.out.substr(e.out.size() - c.message.size()), c.message) << c.what;
@@ -152,7 +152,7 @@ TEST_F(TundexReplace, AFailedWriteLeavesTheOldPairAndNoTemporaryFile) {
   for (const failure_case& c : fresh) {
     fs::remove_all(dir_ / "ZIEL");
     fs::create_directory(dir_ / "ZIEL");
-    const ending e = run({"kunden.msk", "dbase0.dat", "ziel/k.dbf", "ziel/k.ndx"}, {watch(), c.setting});
+    const ending e = run({"kunden.msk", "dbase0.dat", "ZIEL/K.DBF", "ZIEL/K.NDX"}, {watch(), c.setting});
     EXPECT_EQ(e.exit_code, 3) << c.what;
     ASSERT_GE(e.out.size(), c.message.size()) << c.what << "\n" << e.out;
     EXPECT_EQ(e.out.substr(e.out.size() - c.message.size()), c.message) << c.what;
@@ -161,7 +161,7 @@ TEST_F(TundexReplace, AFailedWriteLeavesTheOldPairAndNoTemporaryFile) {
 
   // Nothing in the way: the new pair replaces the old one.
   put_old_pair_back();
-  const ending e = run({"kunden.msk", "dbase0.dat", "ziel/k.dbf", "ziel/k.ndx"}, {watch()});
+  const ending e = run({"kunden.msk", "dbase0.dat", "ZIEL/K.DBF", "ZIEL/K.NDX"}, {watch()});
   EXPECT_EQ(e.exit_code, 0) << e.out;
   EXPECT_TRUE(new_pair_in_place());
   EXPECT_EQ(listing(dir_ / "ZIEL"), pair_names);
@@ -196,7 +196,7 @@ TEST_F(TundexReplace, AStoppedExportLeavesTheOldPair) {
   for (const stop_case& c : cases) {
     put_old_pair_back();
     const spawn_test::started s =
-        spawn_test::start(TUNDEX_BINARY, {"kunden.msk", "dbase0.dat", "ziel/k.dbf", "ziel/k.ndx"}, dir_,
+        spawn_test::start(TUNDEX_BINARY, {"kunden.msk", "dbase0.dat", "ZIEL/K.DBF", "ZIEL/K.NDX"}, dir_,
                           with_shim({watch(), c.point, "VOQ_TEST_HOLD_NOTE=" + note()}));
     ASSERT_TRUE(spawn_test::wait_for_note(s, note())) << c.what << ": ended before the point";
     kill(s.pid, c.signal);
