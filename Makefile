@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= 2
 RUN_DIR ?= $(BUILD_DIR)/run
 
-.PHONY: setup configure build run test bench clean fuzz test-asan
+.PHONY: setup configure build run test bench clean fuzz test-asan deb install
 
 setup:
 	@bash scripts/setup-deps
@@ -14,13 +14,28 @@ configure:
 build: setup configure
 	@cmake --build $(BUILD_DIR) -j$(JOBS)
 
-# OLBRIX on a fresh working copy of the demo installation, so nothing tracked changes.
-run: build
+# OLBRIX on a fresh working copy of the demo installation, so nothing tracked
+# changes. Builds only OLBRIX and the help viewer it starts.
+run: setup configure
+	@cmake --build $(BUILD_DIR) -j$(JOBS) --target olbrix quentir
 	@rm -rf $(RUN_DIR) && mkdir -p $(RUN_DIR) && cp -r demo/. $(RUN_DIR)/
 	@cd $(RUN_DIR) && $(abspath $(BUILD_DIR))/olbrix
 
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j$(JOBS)
+
+# The programs, the demo installation and the pages under PREFIX (default
+# /usr/local), below DESTDIR when set.
+PREFIX ?= /usr/local
+install: build
+	@DESTDIR=$(DESTDIR) cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+# A Debian package of the programs, built without the tests in $(DEB_DIR).
+DEB_DIR ?= build-deb
+deb: setup
+	@cmake -S . -B $(DEB_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+	@cmake --build $(DEB_DIR) -j$(JOBS)
+	@cd $(DEB_DIR) && cpack -G DEB >/dev/null && ls $(abspath $(DEB_DIR))/*.deb
 
 bench: build
 	@for b in $$(find $(BUILD_DIR)/bench -name "*_bench" -type f -perm -u+x | sort); do echo "== $$b"; $$b || exit 1; done

@@ -1,17 +1,22 @@
 #include "console/console.h"
 
 #include "common/cp437.h"
+#include "common/line_drawing.h"
 #include "common/program_info.h"
 
+#include <langinfo.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <climits>
+#include <clocale>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <thread>
 #include <vector>
 
@@ -36,6 +41,49 @@ std::array<ConsoleCell, columns * rows> shadow;
 
 // Everything goes through one buffer, written out before waits and at the end.
 std::string out;
+
+// The bytes of each code page 437 character: UTF-8, or where the locale names
+// a codeset of one byte per character (ISO-8859-1, -15) its byte, plain ASCII
+// for frames and arrows it lacks, '?' for the rest.
+std::array<std::string, 256> glyph_bytes;
+
+char ascii_stand_in(char line_drawing) {
+  switch (line_drawing) {
+    case 'q': return '-';
+    case 'x': return '|';
+    case 'l': case 'k': case 'm': case 'j': case 't': case 'u': case 'w': case 'v': case 'n': return '+';
+    case 'a': case '0': return '#';
+    case '-': return '^';
+    case '.': return 'v';
+    case ',': return '<';
+    case '+': return '>';
+    case '~': return '*';
+    default: return '?';
+  }
+}
+
+void choose_glyphs() {
+  const char* locale = std::setlocale(LC_CTYPE, "");
+  const char* codeset = locale != nullptr ? nl_langinfo(CODESET) : "";
+  const bool single_byte = locale != nullptr && std::strcmp(codeset, "UTF-8") != 0 &&
+                           std::strcmp(codeset, "ANSI_X3.4-1968") != 0 && MB_CUR_MAX == 1;
+  for (int c = 0; c < 256; ++c) {
+    const char32_t u = cp437_to_unicode(static_cast<uint8_t>(c));
+    std::string& bytes = glyph_bytes[c];
+    bytes.clear();
+    if (!single_byte || u < 0x80) {
+      append_utf8(bytes, u);
+      continue;
+    }
+    char b[MB_LEN_MAX];
+    std::mbstate_t state{};
+    const size_t n = std::wcrtomb(b, static_cast<wchar_t>(u), &state);
+    if (n != static_cast<size_t>(-1)) bytes.assign(b, n);
+    else bytes = std::string(1, ascii_stand_in(line_drawing_substitute(u)));
+  }
+}
+
+void append_glyph(uint8_t ch) { out += glyph_bytes[ch]; }
 
 void flush_out() {
   if (out.empty()) return;
@@ -108,7 +156,7 @@ void put_console_char(uint8_t ch) {
   }
   send_attribute(attribute);
   shadow[cursor_y * columns + cursor_x] = ConsoleCell{ch, static_cast<uint8_t>(attribute)};
-  append_utf8(out, cp437_to_unicode(ch));
+  append_glyph(ch);
   if (++cursor_x == columns) {
     // The console wraps to the next line.
     if (terminal) {
@@ -131,7 +179,7 @@ void put_cell_at(int x, int y, ConsoleCell cell) {
   std::snprintf(buf, sizeof buf, "\033[%d;%dH", y + 1, x + 1);
   out += buf;
   send_attribute(cell.attr);
-  append_utf8(out, cp437_to_unicode(cell.ch));
+  append_glyph(cell.ch);
 }
 
 void flush_and_sleep_ms(int ms) {
@@ -151,6 +199,7 @@ void console_init() {
 void console_init_on(int fd, bool as_terminal) {
   out_fd = fd;
   terminal = as_terminal;
+  choose_glyphs();
   const char* term = std::getenv("TERM");
   const bool monochrome_term =
       term && (std::strcmp(term, "dumb") == 0 || (term_takes_ansi(term) && !term_takes_colour(term)));
@@ -358,7 +407,7 @@ int alertbox(const std::string& text, int beeps, int row, int wait_seconds, int 
   if (!terminal) {
     // Nothing to frame on plain output: the text on a line of its own.
     out += '\n';
-    for (unsigned char ch : shown) append_utf8(out, cp437_to_unicode(ch));
+    for (unsigned char ch : shown) append_glyph(ch);
     out += '\n';
     flush_out();
     bell(beeps);

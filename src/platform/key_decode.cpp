@@ -10,6 +10,7 @@ namespace {
 constexpr uint8_t ESC = 0x1B;
 
 KeyFamily family = KeyFamily::xterm;  // of the decode under way
+const char32_t* high_bytes = nullptr;  // of the decode under way; null for UTF-8
 
 // Modifier bits as xterm sends them (parameter minus one).
 constexpr int mod_shift = 1, mod_alt = 2, mod_ctrl = 4;
@@ -98,7 +99,8 @@ Decoded base_key(size_t length, Base base, int mods) {
   return make_key(length, code, 0, shift_flags(mods));
 }
 
-// A character key (no ESC prefix): ASCII, control codes, UTF-8.
+// A character key (no ESC prefix): ASCII, control codes, UTF-8 or the
+// terminal's one-byte codeset.
 Decoded char_key(const uint8_t* b, size_t n, bool final, size_t prefix) {
   uint8_t c = b[0];
   if (c == '\r' || c == '\n') return make_key(prefix + 1, scan::enter, '\r');
@@ -114,16 +116,23 @@ Decoded char_key(const uint8_t* b, size_t n, bool final, size_t prefix) {
   }
   if (c < 0x80) return make_key(prefix + 1, char_scan[c], c);
 
-  // UTF-8: a character of code page 437 or nothing.
-  size_t need = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
-  if (need == 0) return make_ignored(prefix + 1);
-  if (n < need) return final ? make_ignored(prefix + n) : incomplete();
-  char32_t cp = c & (0x7F >> need);
-  for (size_t i = 1; i < need; ++i) {
-    if ((b[i] & 0xC0) != 0x80) return make_ignored(prefix + i);
-    cp = (cp << 6) | (b[i] & 0x3F);
+  int code = -1;
+  size_t need = 1;
+  if (high_bytes != nullptr) {
+    // One byte per character in the terminal's codeset.
+    code = high_bytes[c - 0x80] != 0 ? unicode_to_cp437(high_bytes[c - 0x80]) : -1;
+  } else {
+    // UTF-8: a character of code page 437 or nothing.
+    need = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    if (need == 0) return make_ignored(prefix + 1);
+    if (n < need) return final ? make_ignored(prefix + n) : incomplete();
+    char32_t cp = c & (0x7F >> need);
+    for (size_t i = 1; i < need; ++i) {
+      if ((b[i] & 0xC0) != 0x80) return make_ignored(prefix + i);
+      cp = (cp << 6) | (b[i] & 0x3F);
+    }
+    code = unicode_to_cp437(cp);
   }
-  int code = unicode_to_cp437(cp);
   // Section and pilcrow sign live among the control codes; a German keyboard types them.
   if (code == 0x15) return make_key(prefix + need, 0x04, 0x15);
   if (code == 0x14) return make_key(prefix + need, 0, 0x14);
@@ -424,8 +433,9 @@ KeyFamily key_family_of(const char* term) {
   return KeyFamily::xterm;
 }
 
-Decoded decode_input(const uint8_t* bytes, size_t n, bool final, KeyFamily which) {
+Decoded decode_input(const uint8_t* bytes, size_t n, bool final, KeyFamily which, const char32_t* charset) {
   family = which;
+  high_bytes = charset;
   if (n == 0) return incomplete();
   if (bytes[0] == ESC) return escape(bytes, n, final);
   return char_key(bytes, n, final, 0);

@@ -32,8 +32,11 @@ KeyFamily key_family_of(const char* term);
 
 // Decodes the first input in bytes[0..n). With `final` set no more bytes are
 // coming soon (the escape delay has passed), so a lone ESC is the Esc key and
-// an unfinished sequence is taken apart instead of waited for.
-Decoded decode_input(const uint8_t* bytes, size_t n, bool final, KeyFamily family = KeyFamily::xterm);
+// an unfinished sequence is taken apart instead of waited for. `high_bytes`,
+// for a terminal with one byte per character, gives the characters of the
+// bytes 0x80 to 0xFF (0 for none); without it the terminal sends UTF-8.
+Decoded decode_input(const uint8_t* bytes, size_t n, bool final, KeyFamily family = KeyFamily::xterm,
+                     const char32_t* high_bytes = nullptr);
 
 // Scan codes of the keys without a character, as the BIOS reports them.
 namespace scan {

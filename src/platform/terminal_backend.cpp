@@ -14,8 +14,10 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <clocale>
 #include <cstdlib>
+#include <cwchar>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -23,6 +25,7 @@
 #include "common/cp437.h"
 #include "platform/colour_table.h"
 #include "platform/key_decode.h"
+#include "common/line_drawing.h"
 
 // From term.h, whose capability macros would clash with our names.
 extern "C" {
@@ -62,6 +65,19 @@ struct AttrLook {
   short pair = 0;
 };
 std::array<AttrLook, 256> looks;
+
+// How each code page 437 character reaches the terminal: as a character of
+// the locale's codeset, or (acs set) as one of the terminal's line-drawing
+// characters where the codeset has no such character.
+struct Glyph {
+  wchar_t wide = L' ';
+  char acs = 0;
+};
+std::array<Glyph, 256> glyphs;
+// A codeset of one byte per character (ISO-8859-1, -15 ...) instead of UTF-8:
+// the characters the terminal sends for the bytes 0x80 to 0xFF (0: none).
+bool single_byte_codeset = false;
+std::array<char32_t, 128> high_bytes{};
 
 std::string input;  // bytes read but not yet decoded
 KeyFamily key_family = KeyFamily::xterm;
@@ -158,12 +174,57 @@ void build_looks() {
   }
 }
 
+// The terminal's character set: UTF-8 where the locale's codeset is UTF-8 or
+// the locale says nothing (C, POSIX); a codeset the locale names otherwise
+// gets the characters it has and line drawing or '?' for the others.
+void choose_character_set() {
+  const char* locale = std::setlocale(LC_CTYPE, "");
+  const char* codeset = locale != nullptr ? nl_langinfo(CODESET) : "";
+  single_byte_codeset = locale != nullptr && std::strcmp(codeset, "UTF-8") != 0 &&
+                        std::strcmp(codeset, "ANSI_X3.4-1968") != 0 && MB_CUR_MAX == 1;
+  if (!single_byte_codeset && (locale == nullptr || std::strcmp(codeset, "UTF-8") != 0))
+    std::setlocale(LC_CTYPE, "C.UTF-8");  // without UTF-8 every glyph beyond ASCII would be dropped
+
+  for (int c = 0; c < 256; ++c) {
+    const char32_t u = cp437_to_unicode(static_cast<uint8_t>(c));
+    Glyph g;
+    g.wide = static_cast<wchar_t>(u);
+    if (single_byte_codeset && u >= 0x80) {
+      char bytes[MB_LEN_MAX];
+      std::mbstate_t state{};
+      if (std::wcrtomb(bytes, g.wide, &state) == static_cast<size_t>(-1)) {
+        g.acs = line_drawing_substitute(u);
+        g.wide = g.acs ? 0 : L'?';
+      }
+    }
+    glyphs[c] = g;
+  }
+  high_bytes.fill(0);
+  if (single_byte_codeset) {
+    for (int b = 0x80; b < 0x100; ++b) {
+      const char byte = static_cast<char>(b);
+      wchar_t w = 0;
+      std::mbstate_t state{};
+      if (std::mbrtowc(&w, &byte, 1, &state) == 1) high_bytes[b - 0x80] = static_cast<char32_t>(w);
+    }
+  }
+}
+
 void put_cells(int line, int column, const Cell* cells, int count) {
   cchar_t run[screen_columns];
   for (int i = 0; i < count; ++i) {
-    wchar_t glyph[2] = {static_cast<wchar_t>(cp437_to_unicode(cells[i].ch)), 0};
+    const Glyph& g = glyphs[cells[i].ch];
     const AttrLook& look = looks[cells[i].attr];
-    setcchar(&run[i], glyph, look.attrs, look.pair, nullptr);
+    if (g.acs) {
+      wchar_t wide[CCHARW_MAX + 1] = {};
+      attr_t attrs = 0;
+      short pair = 0;
+      getcchar(NCURSES_WACS(g.acs), wide, &attrs, &pair, nullptr);
+      setcchar(&run[i], wide, attrs | look.attrs, look.pair, nullptr);
+    } else {
+      const wchar_t wide[2] = {g.wide, 0};
+      setcchar(&run[i], wide, look.attrs, look.pair, nullptr);
+    }
   }
   mvadd_wchnstr(line, column, run, count);
 }
@@ -175,13 +236,13 @@ void fit_screen() {
   too_small = LINES < screen_lines || COLS < screen_columns;
   erase();
   if (too_small) {
-    char size[64];
-    std::snprintf(size, sizeof size, "jetzt %d x %d.", COLS, LINES);
-    const char* notice[] = {"Das Fenster ist zu klein.", "N\xc3\xb6tig sind 80 x 25 Zeichen,", size};
+    wchar_t size[64];
+    std::swprintf(size, 64, L"jetzt %d x %d.", COLS, LINES);
+    const wchar_t* notice[] = {L"Das Fenster ist zu klein.", L"N\u00f6tig sind 80 x 25 Zeichen,", size};
     const int top = std::max(0, (LINES - 3) / 2);
     for (int i = 0; i < 3 && top + i < LINES; ++i) {
-      const int width = static_cast<int>(std::mbstowcs(nullptr, notice[i], 0));
-      mvaddnstr(top + i, std::max(0, (COLS - width) / 2), notice[i], COLS);
+      const int width = static_cast<int>(std::wcslen(notice[i]));
+      mvaddnwstr(top + i, std::max(0, (COLS - width) / 2), notice[i], COLS);
     }
   } else {
     for (int line = 0; line < screen_lines; ++line)
@@ -206,10 +267,7 @@ bool usable_terminal(FILE* out, FILE* in, const char* term) {
 
 bool open_on(FILE* out, FILE* in, const char* term) {
   // Only the character type: numbers are formatted and read with a decimal point everywhere.
-  if (std::setlocale(LC_CTYPE, "") == nullptr || std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
-    // Without a UTF-8 locale every glyph beyond ASCII would be dropped.
-    std::setlocale(LC_CTYPE, "C.UTF-8");
-  }
+  choose_character_set();
   term_out = out;
   term_in = in;
   in_fd = fileno(in);
@@ -364,10 +422,11 @@ bool t_next_event(InputEvent& event, int timeout_ms) {
     }
     if (!input.empty()) {
       const auto* b = reinterpret_cast<const uint8_t*>(input.data());
-      Decoded d = decode_input(b, input.size(), false, key_family);
+      const char32_t* charset = single_byte_codeset ? high_bytes.data() : nullptr;
+      Decoded d = decode_input(b, input.size(), false, key_family, charset);
       if (d.status == DecodeStatus::incomplete) {
         if (read_more(escape_delay_ms)) continue;
-        d = decode_input(b, input.size(), true, key_family);
+        d = decode_input(b, input.size(), true, key_family, charset);
         if (d.length == 0) d.length = input.size();  // nothing sensible: drop it
       }
       input.erase(0, d.length);

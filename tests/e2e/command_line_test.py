@@ -1,15 +1,20 @@
 #!/usr/bin/env python3
 """The command lines of the five programs: --help and --version wherever they
-stand, and plain text for a terminal whose TERM takes no escape sequences.
+stand, plain text for a terminal whose TERM takes no escape sequences, and
+messages in the codeset of the locale.
 
 Usage: command_line_test.py TUNDEX MERVIL KAVRO OLBRIX QUENTIR DEMO_DIR
 """
 import os
 import pty
+import re
 import shutil
 import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.dirname(__file__))
+from tmuxlib import locale_settings  # noqa: E402
 
 TUNDEX, MERVIL, KAVRO, OLBRIX, QUENTIR = (os.path.abspath(p) for p in sys.argv[1:6])
 DEMO = os.path.abspath(sys.argv[6])
@@ -91,9 +96,11 @@ def info_switches(parent):
                   f"{label}: files changed: {sorted(set(os.listdir(inst)) ^ set(before))}")
 
 
-def on_terminal(argv, cwd, term):
-    """What the program writes to a terminal (a pseudo terminal) under TERM."""
+def on_terminal(argv, cwd, term, more=None):
+    """What the program writes to a terminal (a pseudo terminal) under TERM
+    (and the settings in more)."""
     env = {"PATH": os.environ.get("PATH", "")}
+    env.update(more or {})
     if term is not None:
         env["TERM"] = term
     pid, fd = pty.fork()
@@ -127,10 +134,32 @@ def terminal_kinds(parent):
             check(b"Datensatz Nr.:" in data, f"tundex with TERM={term}: no record count in {data!r}")
 
 
+def codesets(parent):
+    """Messages in the codeset of the user's locale: UTF-8 by default, one
+    byte per umlaut under ISO-8859-1, with ASCII frames on a terminal."""
+    inst = demo_copy(os.path.join(parent, "codesets"))
+    refused = [TUNDEX, "KUNDEN.TXT", "DBASE0.DAT", "K.DBF"]
+    code, out, _ = run(refused, inst, locale_settings(parent))
+    check(code == 1 and "Ung\u00fcltiger Maskenname".encode() in out, f"C locale: {code} {out!r}")
+    latin1 = locale_settings(parent, "ISO-8859-1")
+    if latin1 is None:
+        check(False, "localedef could not make de_DE.ISO-8859-1 (package locales missing?)")
+        return
+    code, out, _ = run(refused, inst, latin1)
+    check(code == 1 and b"Ung\xfcltiger Maskenname" in out and b"\xc3" not in out, f"ISO-8859-1: {code} {out!r}")
+    # On a terminal an alert's double frame is drawn in ASCII.
+    code, data = on_terminal([KAVRO, "GRAFIK.DAT", "x"], inst, "xterm", latin1)
+    check(code == 1, f"ISO-8859-1 on a terminal: exit code {code}")
+    text = re.sub(rb"\x1b\[[0-9;?]*[A-Za-z]", b"", data)
+    check(b"\xe2" not in text and b"\xc3" not in text and b"+---" in text and b"mu\xdf" in text,
+          f"ISO-8859-1 on a terminal: UTF-8, or no ASCII frame or umlaut: {text[-300:]!r}")
+
+
 def main():
     with tempfile.TemporaryDirectory() as parent:
         info_switches(parent)
         terminal_kinds(parent)
+        codesets(parent)
     if failures:
         print(f"{len(failures)} failure(s)")
         sys.exit(1)

@@ -17,7 +17,7 @@ import termios
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from tmuxlib import Tmux, parse_cells, quit_olbrix, wait_for  # noqa: E402
+from tmuxlib import Tmux, locale_settings, parse_cells, quit_olbrix, wait_for  # noqa: E402
 
 OLBRIX, DEMO = (os.path.abspath(p) for p in sys.argv[1:3])
 failures = []
@@ -261,12 +261,57 @@ def test_meta_mode_switched(workdir):
         os.close(master)
 
 
+def screen_bytes_on_pty(inst, env):
+    """What OLBRIX writes to a plain pseudo terminal up to its menu, after
+    the start-up banner; it is then left with Alt+X. The bytes and the exit code."""
+    master, slave = pty.openpty()
+    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+    p = subprocess.Popen([OLBRIX], cwd=inst, stdin=slave, stdout=slave, stderr=slave, env=env,
+                         start_new_session=True)
+    os.close(slave)
+    seen = bytearray()
+    try:
+        read_until(master, b"ormulare", seen)
+        read_until(master, b"\x1b[?1036h", seen)
+        time.sleep(0.3)
+        read_until(master, b"never", seen, timeout=0.3)
+        os.write(master, b"\x1bx")
+        read_until(master, b"beenden", seen)
+        os.write(master, b"j")
+        read_until(master, b"\x1b[?1036r", seen)
+        return bytes(seen), p.wait(timeout=5)
+    finally:
+        if p.poll() is None:
+            p.kill()
+            p.wait()
+        os.close(master)
+
+
+def test_codesets(workdir):
+    inst = installation(workdir)
+    box = "\u250c\u2500".encode()  # a frame's corner and line in UTF-8
+    # No locale at all (C): UTF-8, as in a UTF-8 locale.
+    seen, code = screen_bytes_on_pty(inst, dict(locale_settings(workdir), TERM="xterm"))
+    check(code == 0, f"exit code in the C locale: {code}")
+    check(box in seen and "f\u00fcr VOQ".encode() in seen, f"C locale: no UTF-8 frame or umlaut: {seen[-300:]!r}")
+    # ISO-8859-1: umlauts as single bytes, frames and shades from the line-drawing set.
+    latin1 = locale_settings(workdir, "ISO-8859-1")
+    if latin1 is None:
+        check(False, "localedef could not make de_DE.ISO-8859-1 (package locales missing?)")
+        return
+    seen, code = screen_bytes_on_pty(inst, dict(latin1, TERM="xterm"))
+    check(code == 0, f"exit code under ISO-8859-1: {code}")
+    check(b"f\xfcr VOQ" in seen, f"ISO-8859-1: umlaut not as one byte: {seen[-300:]!r}")
+    check(b"\xe2" not in seen and b"\xc3" not in seen, "ISO-8859-1: UTF-8 sequences written")
+    check(b"\x1b(0" in seen and b"lqqq" in seen, "ISO-8859-1: frames not drawn with the line-drawing set")
+
+
 def main():
     if shutil.which("tmux") is None:
         print("tmux is missing")
         return 1
     for test in (test_small_window, test_resize_in_pulldown, test_eight_colour_shadows,
-                 test_unusable_terminals, test_alt_x_stock_xterm, test_meta_mode_switched):
+                 test_unusable_terminals, test_alt_x_stock_xterm, test_meta_mode_switched, test_codesets):
         with tempfile.TemporaryDirectory() as d:
             print("--", test.__name__)
             test(d)

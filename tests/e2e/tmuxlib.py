@@ -139,3 +139,19 @@ def parse_cells(text):
             row.append(Cell(" ", 7, 0, False, False))
         grid.append(row)
     return grid
+
+
+def locale_settings(parent, codeset=None):
+    """The environment without its locale settings; with codeset
+    ("ISO-8859-1") the settings of de_DE in that codeset, built below parent
+    with localedef (package locales), or None when it cannot be built."""
+    env = {k: v for k, v in os.environ.items() if not k.startswith("LC_") and k not in ("LANG", "LANGUAGE")}
+    if codeset is None:
+        return dict(env, LC_ALL="C")
+    name = "de_DE." + codeset
+    locales = os.path.join(parent, "locales")
+    os.makedirs(locales, exist_ok=True)
+    subprocess.run(["localedef", "-i", "de_DE", "-f", codeset, os.path.join(locales, name)], capture_output=True)
+    if not os.path.isdir(os.path.join(locales, name)):
+        return None
+    return dict(env, LOCPATH=locales, LANG=name)

@@ -147,6 +147,38 @@ TEST(KeyDecode, WhatHasNoMeaningIsDroppedWhole) {
   }
 }
 
+// A terminal with one byte per character: ISO-8859-15 keeps the umlauts of
+// ISO-8859-1 but has the euro sign at 0xA4, which code page 437 lacks.
+TEST(KeyDecode, OneByteCodeset) {
+  char32_t latin9[128];
+  for (int b = 0x80; b < 0x100; ++b) latin9[b - 0x80] = b < 0xA0 ? 0 : static_cast<char32_t>(b);
+  latin9[0xA4 - 0x80] = U'\u20AC';
+  struct {
+    std::string bytes;
+    DecodeStatus status;
+    int ch;
+  } cases[] = {
+      {"\xFC", DecodeStatus::key, 0x81},      // ü
+      {"\xC4", DecodeStatus::key, 0x8E},      // Ä
+      {"\xDF", DecodeStatus::key, 0xE1},      // ß
+      {"\xA7", DecodeStatus::key, 0x15},      // § on a German keyboard
+      {"\xA4", DecodeStatus::ignored, 0},     // the euro sign
+      {"\x85", DecodeStatus::ignored, 0},     // a byte with no character
+      {"\x1b\xFC", DecodeStatus::key, 0x81},  // Alt sent as ESC before the character
+  };
+  for (const auto& c : cases) {
+    const Decoded d = decode_input(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(), true,
+                                   KeyFamily::xterm, latin9);
+    EXPECT_EQ(d.status, c.status) << c.bytes;
+    EXPECT_EQ(d.length, c.bytes.size()) << c.bytes;
+    if (c.status == DecodeStatus::key && c.bytes[0] != '\x1b') {
+      EXPECT_EQ(d.key.ch, c.ch) << c.bytes;
+    }
+  }
+  // The same byte without the table is a broken UTF-8 sequence.
+  EXPECT_EQ(decode("\xFC").status, DecodeStatus::ignored);
+}
+
 TEST(KeyDecode, MouseReports) {
   struct { const char* name; std::string bytes; MouseReport want; } cases[] = {
       {"SGR left press", "\x1b[<0;11;6M", {10, 5, mouse_left, true, 0, false}},
