@@ -5,13 +5,19 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <langinfo.h>
+
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
+#include <cstring>
+#include <cwchar>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "common/atomic_file.h"
+#include "common/cp437.h"
 #include "common/host_path.h"
 #include "dialogs/password.h"
 
@@ -33,6 +39,28 @@ std::string read_hidden(const char* prompt) {
     std::fputs("\n", stderr);
   }
   return line;
+}
+
+// The typed password as OLBRIX's password box hands it over: code page 437
+// bytes. The terminal sends it in the locale's codeset (UTF-8 also in the C
+// locale). False when a character has no code page 437 code or the bytes
+// are not text of that codeset.
+bool typed_as_cp437(const std::string& typed, std::string& cp437) {
+  const char* locale = std::setlocale(LC_CTYPE, "");
+  if (locale == nullptr || std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") == 0)
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+  cp437.clear();
+  std::mbstate_t state{};
+  for (std::size_t i = 0; i < typed.size();) {
+    wchar_t w = 0;
+    const std::size_t n = std::mbrtowc(&w, typed.data() + i, typed.size() - i, &state);
+    if (n == 0 || n == static_cast<std::size_t>(-1) || n == static_cast<std::size_t>(-2)) return false;
+    const int code = unicode_to_cp437(static_cast<char32_t>(w));
+    if (code < 0x20 || code == 0x7F) return false;
+    cp437 += static_cast<char>(code);
+    i += n;
+  }
+  return true;
 }
 
 // The two lines of PASSWORT.DAT without their line ends; both empty when
@@ -72,12 +100,17 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int which = argv[1][0] - '1';
-  const std::string first = read_hidden("Neues Passwort: ");
+  const std::string typed = read_hidden("Neues Passwort: ");
+  std::string first;
+  if (!typed_as_cp437(typed, first)) {
+    std::fputs("Das Passwort enth\xc3\xa4lt ein Zeichen, das in OLBRIX nicht getippt werden kann.\n", stderr);
+    return 1;
+  }
   if (first.empty() || first.size() > 20) {
     std::fputs("Das Passwort muss 1 bis 20 Zeichen lang sein.\n", stderr);
     return 1;
   }
-  if (isatty(STDIN_FILENO) && read_hidden("Passwort wiederholen: ") != first) {
+  if (isatty(STDIN_FILENO) && read_hidden("Passwort wiederholen: ") != typed) {
     std::fputs("Die Eingaben stimmen nicht \xc3\xbc" "berein.\n", stderr);
     return 1;
   }

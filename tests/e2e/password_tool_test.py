@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """olbrix-passwort in a scratch installation: a missing PASSWORT.DAT is made,
 a readable one keeps the other password's line byte for byte, and one that is
-there but cannot be read is refused without anything being written.
+there but cannot be read is refused without anything being written; umlauts
+are hashed as the password box of OLBRIX hands them over.
 
 Usage: password_tool_test.py OLBRIX_PASSWORT
 """
@@ -140,12 +141,46 @@ def test_unreadable_file(workdir):
                   f"{name}, password {which}: files written: {os.listdir(inst)}")
 
 
+def matches(password_cp437, hash_line):
+    """Whether the C library's crypt gives hash_line for these bytes."""
+    script = 'my ($p, $h) = @ARGV; print crypt($p, $h) eq $h ? "ja" : "nein"'
+    p = subprocess.run(["perl", "-e", script, password_cp437, hash_line], capture_output=True)
+    return p.stdout == b"ja"
+
+
+def test_umlauts(workdir):
+    # OLBRIX's password box hands over code page 437 bytes: the tool hashes
+    # the same bytes whatever codeset the terminal typed them in.
+    cases = [
+        ("UTF-8", b"M\xc3\xbcller\xc3\x9f\n", {"LC_ALL": "C.UTF-8"}),
+        ("no locale", b"M\xc3\xbcller\xc3\x9f\n", {"LC_ALL": "C"}),
+    ]
+    for name, typed, env in cases:
+        inst = tempfile.mkdtemp(dir=workdir)
+        p = subprocess.run([TOOL, "1"], cwd=inst, input=typed, capture_output=True, timeout=30,
+                           env=dict(os.environ, **env))
+        check(p.returncode == 0, f"{name}: exit {p.returncode}: {p.stderr!r}")
+        with open(os.path.join(inst, "PASSWORT.DAT"), "rb") as f:
+            hash_line = lines_of(f.read())[0]
+        check(matches(b"M\x81ller\xe1", hash_line), f"{name}: hash is not of the code page 437 bytes")
+    # A character OLBRIX cannot take is refused, nothing written.
+    inst = tempfile.mkdtemp(dir=workdir)
+    code, err = run(inst, 1, b"a\xe2\x82\xacb\n")
+    check(code == 1 and "nicht getippt" in err, f"euro sign: exit {code}: {err}")
+    check(not os.path.exists(os.path.join(inst, "PASSWORT.DAT")), "euro sign: PASSWORT.DAT written")
+    # 20 characters are 20 umlauts, not 20 bytes.
+    inst = tempfile.mkdtemp(dir=workdir)
+    code, err = run(inst, 1, "\u00e4".encode() * 20 + b"\n")
+    check(code == 0, f"20 umlauts: exit {code}: {err}")
+
+
 def main():
     workdir = tempfile.mkdtemp(prefix="olbrix_passwort_")
     try:
         test_missing_file(workdir)
         test_readable_file(workdir)
         test_unreadable_file(workdir)
+        test_umlauts(workdir)
     finally:
         for dirpath, dirnames, _ in os.walk(workdir):
             for d in dirnames:
