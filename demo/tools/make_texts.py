@@ -521,6 +521,8 @@ E = {
          "@Die Datei wird mit dem externen Editor geöffnet.",
     258: "Datei zu lang]@Die Datei hat mehr als 298 Zeilen."
          "@Sie wird mit dem externen Editor geöffnet.",
+    259: "Keine Textdatei]@Die Datei enthält Nullbytes oder einzelne Wagenrücklauf-"
+         "@zeichen. Sie wird mit dem externen Editor geöffnet.",
     285: "Fehlerhafte Variable im Formular]@Einer Variablen fehlt das abschließende '&'."
          "@Der Druck wird abgebrochen.",
     289: "Ein Meldungsfenster kann nur während einer@Aufzeichnung eingefügt werden.",

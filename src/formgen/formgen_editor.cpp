@@ -12,6 +12,7 @@
 #include "dialogs/pulldown.h"
 #include "dialogs/question_box.h"
 #include "dialogs/selection_list.h"
+#include "editor/edit_file.h"
 #include "formgen/form_window.h"
 #include "formgen/line_editing.h"
 #include "formgen/test_print.h"
@@ -326,8 +327,7 @@ void dispatch(EditorRun& run, int key, bool from_menu) {
       show_legend();
       break;
     case key_ctrl_f7:
-      // The test-data editor comes with the text editor.
-      not_available();
+      edit_test_data();
       show_legend();
       break;
     case key_f10: {

@@ -14,6 +14,8 @@
 #include "dialogs/popup_prompts.h"
 #include "dialogs/pulldown.h"
 #include "dialogs/question_box.h"
+#include "editor/edit_file.h"
+#include "editor/text_store.h"
 #include "external/run_program.h"
 #include "formgen/form_files_menu.h"
 #include "formgen/form_window.h"
@@ -83,6 +85,7 @@ void install_hooks() {
   menu_functions.formgen_editor = formgen_editor;
   menu_functions.create_formgen_file = create_formgen_file;
   menu_functions.delete_formgen_file = delete_formgen_file;
+  menu_functions.edit_test_data = edit_test_data;
 }
 
 void reset_all_state() {
@@ -95,6 +98,7 @@ void reset_all_state() {
   reset_external_state();
   reset_printing_state();
   reset_print_output_state();
+  reset_editor_state();
   reset_formgen_state();
   reset_frame_state();
   install_hooks();
