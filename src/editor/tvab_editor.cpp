@@ -176,9 +176,10 @@ void open_window_menu(Editor& e) {
   }
 }
 
-// A new line below the current one would push a line out of the text.
+// A new line would make more lines than a file may have, which could not
+// be read again once saved.
 bool text_is_full(Editor& e) {
-  if (e.length > last_index || e.index() > last_index) {
+  if (e.length >= tvab_file_lines || e.index() + 1 >= tvab_file_lines) {
     critical_error(text_full_error, -1);
     return true;
   }
