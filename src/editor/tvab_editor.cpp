@@ -558,7 +558,12 @@ int tvab_editor(int x1, int y1, int x2, int y2, int /*unused*/, int language, in
     draw_text(e);
     int key;
     if (mouse_exist && !key_waiting()) {
-      const int code = go_with_mouse(0, {e.w.x2, e.vertical_marker_row}, {e.horizontal_marker_column, e.w.y2});
+      // The markers, the top frame line between its marks and the bottom
+      // right corner are dragged: they are reported with the button held.
+      const int code = go_with_mouse(0, {MouseSpan{e.vertical_marker_row, e.w.x2, e.w.x2},
+                                         MouseSpan{e.w.y2, e.horizontal_marker_column, e.horizontal_marker_column},
+                                         MouseSpan{e.w.y1 - 1, e.w.x1 + 2, e.w.x2 - 3},
+                                         MouseSpan{e.w.y2, e.w.x2, e.w.x2}});
       key = code == -1 ? getkey() : mouse_click(e, code);
     } else {
       key = getkey();

@@ -70,8 +70,12 @@ void follow_mouse(int first_column, int first_line, int last_column, int last_li
     if (!wait_input(-1) && !platform_is_open()) break;
     mouse_position(column, line, buttons);
   }
+  // Where the button went up counts, also for a terminal that reports no moves.
   int c, l;
-  mouse_release_info(mouse_left, c, l);
+  if (mouse_release_info(mouse_left, c, l) > 0) {
+    place(std::clamp(c, first_column, last_column), std::clamp(l, first_line, last_line));
+    draw();
+  }
   reset_mouse_window();
 }
 

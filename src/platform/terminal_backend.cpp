@@ -37,8 +37,10 @@ extern struct term* cur_term;
 
 namespace {
 
-constexpr const char* mouse_on = "\033[?1000h\033[?1006h";
-constexpr const char* mouse_off = "\033[?1006l\033[?1000l";
+// Presses, releases and (1002) the pointer's moves while a button is held,
+// so that a drag follows the pointer; SGR coordinates (1006).
+constexpr const char* mouse_on = "\033[?1000h\033[?1002h\033[?1006h";
+constexpr const char* mouse_off = "\033[?1006l\033[?1002l\033[?1000l";
 // xterm's "meta sends escape": Alt+X arrives as ESC x, not as the 8-bit
 // character; saved before and restored after (terminals without it ignore both).
 constexpr const char* meta_on = "\033[?1036s\033[?1036h";

@@ -42,6 +42,11 @@ int go_with_mouse2() {
 int go_with_mouse(int mode) { return go_with_mouse(mode, {-1, -1}, {-1, -1}); }
 
 int go_with_mouse(int mode, MouseCell drag1, MouseCell drag2) {
+  return go_with_mouse(mode, {MouseSpan{drag1.line, drag1.column, drag1.column},
+                              MouseSpan{drag2.line, drag2.column, drag2.column}});
+}
+
+int go_with_mouse(int mode, std::initializer_list<MouseSpan> drags) {
   show_mouse_cursor();
   int result = -1;
   for (;;) {
@@ -53,11 +58,12 @@ int go_with_mouse(int mode, MouseCell drag1, MouseCell drag2) {
     if (left || right) {
       const int button = left ? mouse_left : mouse_right;
       const int click_column = left ? column : rc, click_line = left ? line : rl;
-      const bool on_drag_cell = (click_column == drag1.column && click_line == drag1.line) ||
-                                (click_column == drag2.column && click_line == drag2.line);
+      bool on_drag_cell = false;
+      for (const MouseSpan& d : drags)
+        if (click_line == d.line && click_column >= d.first && click_column <= d.last) on_drag_cell = true;
       if (left && on_drag_cell) {
-        // A scroll marker: reported while the button is still held, so that
-        // the caller can follow the drag.
+        // A scroll marker or a window's title line: reported while the
+        // button is still held, so that the caller can follow the drag.
         result = code_of(click_column, click_line, 1);
         break;
       }

@@ -2,6 +2,8 @@
 // line as keys.
 #pragma once
 
+#include <initializer_list>
+
 extern int mouse_delay;  // pause after a left click, ms
 extern int mouse_blink;
 
@@ -20,6 +22,12 @@ struct MouseCell {
   int column = -1, line = -1;
 };
 int go_with_mouse(int mode, MouseCell drag1, MouseCell drag2);
+// The same for cells first .. last of a line each (a title line to drag a
+// window by, a corner to resize it at).
+struct MouseSpan {
+  int line = -1, first = -1, last = -2;
+};
+int go_with_mouse(int mode, std::initializer_list<MouseSpan> drags);
 int go_with_mouse2();
 // Waits for a key or (with a mouse) a click: the key, or 0 for a left and
 // -1 for a right click.
