@@ -85,8 +85,9 @@ def menu_screen(t):
 
 
 def screen_modes(t):
-    """Alternate screen, standard and SGR mouse reports: "1 1 1" while OLBRIX has the terminal."""
-    return t.display("#{alternate_on} #{mouse_standard_flag} #{mouse_sgr_flag}")
+    """Alternate screen, mouse reports of presses and drags, SGR form: "1 1 1"
+    while OLBRIX has the terminal."""
+    return t.display("#{alternate_on} #{mouse_button_flag} #{mouse_sgr_flag}")
 
 
 def open_shell(t):
