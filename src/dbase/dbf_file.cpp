@@ -27,8 +27,7 @@ constexpr int descriptor_size = 32;
 constexpr unsigned char header_end = 0x0D;
 constexpr unsigned char file_end = 0x1A;
 constexpr unsigned char language_cp437 = 0x01;
-// Appended records are collected up to this size before they are written.
-constexpr std::size_t append_buffer_size = 256 * 1024;
+constexpr std::size_t append_buffer_size = dbf_append_piece;
 
 struct dbf_state {
   int fd = -1;

@@ -24,6 +24,12 @@ struct dbf_field {
 
 enum dbf_open_mode : int { dbf_read_only = 0, dbf_read_write = 1 };
 
+// Records appended one by one are collected up to this many bytes and then
+// written at once. A converter that fills records in a buffer of its own
+// and writes them with dbf_append_records in pieces of this size writes the
+// file in the same steps.
+constexpr std::size_t dbf_append_piece = 256 * 1024;
+
 // Checks the field list against dBASE III (names, types, lengths, decimals,
 // at most 128 fields, records of at most 4000 bytes). 0 or db_err_field_list
 // with the fault in db_error_detail.

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "common/host_path.h"
+#include "common/short_decimal.h"
 #include "dbase/dbase.h"
 #include "dbase/dbase_internal.h"
 #include "dbase/dbase_numbers.h"
@@ -33,6 +34,7 @@ bool field_number(std::string_view raw, double& out) {
     out = 0;
     return true;
   }
+  if (short_decimal_value(raw, out)) return true;
   std::size_t used = 0;
   return parse_number_prefix(raw, out, &used) && used == raw.size();
 }

@@ -92,24 +92,59 @@ std::size_t group_size(std::size_t count, std::size_t groups, std::size_t g) {
   return count / groups + (g < count % groups ? 1 : 0);
 }
 
+// The order of the keys: by key, equal keys by record number. Keys usually
+// come in that order already (an index on a number that grows with every
+// record), which one look over them finds out. Otherwise each key is sorted
+// as a fixed-size entry with what orders it in front: a numeric key turned
+// into an integer of the same order, a character key's first eight bytes
+// as a big-endian integer (the rest compared only where those are equal).
+struct sort_entry {
+  uint64_t key;
+  uint32_t recno;
+  uint32_t item;
+};
+
+// An integer that orders as the double does (no NaN; -0 was made 0).
+uint64_t ordered_bits(double value) {
+  const uint64_t bits = std::bit_cast<uint64_t>(value);
+  return bits >> 63 ? ~bits : bits | (uint64_t{1} << 63);
+}
+
+uint64_t text_prefix(const char* key, std::size_t length) {
+  uint64_t prefix = 0;
+  for (std::size_t k = 0; k < 8; ++k)
+    prefix = prefix << 8 | (k < length ? static_cast<unsigned char>(key[k]) : 0u);
+  return prefix;
+}
+
+std::vector<uint32_t> key_order(const ndx_state& x) {
+  const std::size_t n = x.recnos.size();
+  const auto klen = static_cast<std::size_t>(x.key_length);
+  const char* const keys = x.text_keys.data();
+  std::vector<sort_entry> entries(n);
+  for (std::size_t i = 0; i < n; ++i)
+    entries[i] = {x.numeric ? ordered_bits(x.number_keys[i]) : text_prefix(keys + i * klen, klen), x.recnos[i],
+                  static_cast<uint32_t>(i)};
+  auto before = [&](const sort_entry& a, const sort_entry& b) {
+    if (a.key != b.key) return a.key < b.key;
+    if (!x.numeric && klen > 8) {
+      const int c = std::memcmp(keys + a.item * klen + 8, keys + b.item * klen + 8, klen - 8);
+      if (c != 0) return c < 0;
+    }
+    return a.recno < b.recno;
+  };
+  bool sorted = true;
+  for (std::size_t i = 1; i < n && sorted; ++i) sorted = !before(entries[i], entries[i - 1]);
+  if (!sorted) std::sort(entries.begin(), entries.end(), before);
+  std::vector<uint32_t> order(n);
+  for (std::size_t i = 0; i < n; ++i) order[i] = entries[i].item;
+  return order;
+}
+
 int write_tree(ndx_state& x) {
   const std::size_t n = x.recnos.size();
   const auto klen = static_cast<std::size_t>(x.key_length);
-  std::vector<uint32_t> order(n);
-  for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<uint32_t>(i);
-  if (x.numeric) {
-    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-      if (x.number_keys[a] != x.number_keys[b]) return x.number_keys[a] < x.number_keys[b];
-      return x.recnos[a] < x.recnos[b];
-    });
-  } else {
-    const char* keys = x.text_keys.data();
-    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-      int c = std::memcmp(keys + a * klen, keys + b * klen, klen);
-      if (c != 0) return c < 0;
-      return x.recnos[a] < x.recnos[b];
-    });
-  }
+  const std::vector<uint32_t> order = key_order(x);
 
   // Page counts per level first, so the header can go out first.
   const std::size_t per_page = static_cast<std::size_t>(keys_per_page(x.key_length));

@@ -95,8 +95,9 @@ struct export_request {
   bool single = false;                // /SINGLE
   std::string number;                 // /SINGLE: the booking number, empty for the last booking
   // The usual booking lines of the first form in one pass each, converted
-  // beside the writing. Off, every line takes the general way, one by one:
-  // tests compare both.
+  // beside the writing; /SINGLE passes over the lines of other booking
+  // numbers by their digits alone. Off, every line takes the general way,
+  // one by one: tests compare both.
   bool quick = true;
 };
 

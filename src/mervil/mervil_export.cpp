@@ -480,6 +480,40 @@ void fill_piece(record_piece& piece, booking_file& bookings, const quick_export&
   }
 }
 
+// ---------------------------------------------------------------- /SINGLE with a number
+
+// /SINGLE looks for the line of one booking number among all the lines of
+// the booking file. The number of a line is the value of the digits of its
+// first token; up to 15 digits after the leading zeros that value is exact,
+// so two numbers are equal exactly when those digits are. The digits of
+// the number looked for, without leading zeros, when there are at most 15
+// of them; otherwise every line has to be read in full and compared.
+bool comparable_digits(std::string_view digits, std::string& significant) {
+  while (!digits.empty() && digits.front() == '0') digits.remove_prefix(1);
+  if (digits.size() > 15) return false;
+  significant.assign(digits);
+  return true;
+}
+
+// False when the booking number of the line (the digits of its first token,
+// as parse_booking_line reads it) certainly is not `significant`; true when
+// it may be, and the line must be read in full. One pass over the first
+// token, which stops at the first digit that differs.
+bool may_carry_number(std::string_view line, std::string_view significant) {
+  const char* p = line.data();
+  const char* const end = p + line.size();
+  while (p < end && *p == '@') ++p;
+  std::size_t n = 0;
+  for (; p < end && *p != '@'; ++p) {
+    const char c = *p;
+    if (c < '0' || c > '9' || (n == 0 && c == '0')) continue;
+    // More digits, or another digit here: another number.
+    if (n == significant.size() || c != significant[n]) return false;
+    ++n;
+  }
+  return n == significant.size();
+}
+
 // What a run holds open, given back on every way out.
 struct export_run {
   const export_request& request;
@@ -569,6 +603,8 @@ int export_bookings(const gsfibu_config& config, const export_request& request) 
     }
     wanted = digits_value(wanted_digits);
   }
+  std::string wanted_significant;
+  const bool compare_digits = with_number && request.quick && comparable_digits(wanted_digits, wanted_significant);
 
   export_run run(request);
   db_init(20);
@@ -648,6 +684,8 @@ int export_bookings(const gsfibu_config& config, const export_request& request) 
   // ended with.
   constexpr int go_on = -1, single_done = -2;
   auto general_line = [&](std::string_view line, long line_number) -> int {
+    // Lines of other bookings are passed over without being read in full.
+    if (compare_digits && !may_carry_number(line, wanted_significant)) return go_on;
     if (!parse_booking_line(line, b)) return go_on;
     if (with_number && b.number != wanted) return go_on;
 

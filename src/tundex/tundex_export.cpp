@@ -13,13 +13,12 @@
 #include "common/host_path.h"
 #include "console/console.h"
 #include "dbase/dbase.h"
-#include "dbase/dbase_numbers.h"
 #include "dbase/field_names.h"
 #include "dbase/ndx_file.h"
 #include "tundex/tundex.h"
+#include "tundex/tundex_records.h"
 #include "voqdata/database_file.h"
 #include "voqdata/mask_format.h"
-#include "voqdata/voq_values.h"
 
 namespace {
 
@@ -384,32 +383,38 @@ int export_database(const voq_mask& mask, const std::string& database_name, cons
     }
   }
 
-  // Each record is composed in the dBASE record buffer directly, field by
-  // field at the places the data file gives; the layer's formatter makes the
-  // numbers. This loop runs for every record of the largest databases.
-  struct field_plan {
-    std::size_t voq_offset, voq_length;  // the value in a VOQ record
-    std::size_t offset, length;          // the field in the dBASE record
-    char type;
-    int decimals;
-  };
-  std::vector<field_plan> plan;
-  std::span<char> record_out;
-  dbf_record_span(dbf, record_out);
+  // Each record is composed where it is written from: in a piece of many
+  // records, handed to the data file whole when it holds dbf_append_piece
+  // bytes, the steps in which the data file writes records appended one by
+  // one. The fields lie where the data file gives them.
+  record_layout layout;
+  std::span<char> record_buffer;
+  dbf_record_span(dbf, record_buffer);
+  layout.voq_length = static_cast<std::size_t>(mask.record_length);
+  layout.dbase_length = record_buffer.size();
   for (std::size_t j = 0; j < fields.size(); ++j) {
     dbf_field info;
     std::size_t offset = 0;
     dbf_field_info(dbf, static_cast<int>(j), info);
     dbf_field_offset(dbf, static_cast<int>(j), offset);
     const auto length = static_cast<std::size_t>(info.length);
-    if (offset + length > record_out.size())
+    if (offset + length > layout.dbase_length)
       return report_write_failure(out, "DBASE-Datensatz passt nicht zur Feldliste");
-    plan.push_back({fields[j].offset, fields[j].length, offset, length, info.type, info.decimals});
+    layout.fields.push_back({fields[j].offset, fields[j].length, offset, length, info.type, info.decimals});
   }
+  check_record_layout(layout);
+  const std::size_t record_size = layout.dbase_length;
+  const long per_piece = static_cast<long>((dbf_append_piece + record_size - 1) / record_size);
+  std::vector<char> piece(static_cast<std::size_t>(per_piece) * record_size + record_slack);
+  long in_piece = 0;
+  long appended = dbf_record_count(dbf);
+  // A record at the end of the reader's buffer is read from a copy with room behind it.
+  std::vector<char> padded(layout.voq_length + record_slack);
+  const export_field& key_field = fields[0];
+  const std::size_t key_offset = layout.fields[0].offset, key_length = layout.fields[0].length;
 
   record_progress progress;
   start_record_progress(progress, count);
-  std::string date;
   for (long k = 0; k < count; ++k) {
     if ((k & 0xFF) == 0) show_record_progress(progress, k + 1);
     std::string_view record;
@@ -425,66 +430,46 @@ int export_database(const voq_mask& mask, const std::string& database_name, cons
     // Deleted records lack the end mark; they are passed over, but counted.
     if (!record_is_valid(record)) continue;
 
-    // Empty values leave their fields blank.
-    std::fill(record_out.begin(), record_out.end(), ' ');
-    for (std::size_t j = 0; j < plan.size(); ++j) {
-      const field_plan& p = plan[j];
-      const std::string_view value = record_field_value(record, p.voq_offset, p.voq_length);
-      if (value.empty()) continue;
-      char* slot = record_out.data() + p.offset;
-      int result = db_ok;
-      switch (p.type) {
-        case 'N': {
-          // The number's own digits, so that nothing is lost on the way through a double.
-          std::string_view number = voq_decimal_text(value);
-          if (number.empty()) number = "0";
-          const int formatted = format_dbase_decimal(number, static_cast<int>(p.length), p.decimals, slot);
-          // An exponent is left to the layer, which reads it as a double.
-          if (formatted != 1)
-            result = formatted == 0 ? db_err_value : dbf_put_text(dbf, static_cast<int>(j), number);
-          break;
-        }
-        case 'L': *slot = voq_whole_number(value) > 0 ? 'T' : 'F'; break;
-        case 'D':
-          // A value that is no date stays blank rather than a date no reader accepts.
-          if (voq_date_to_dbase(value, date) == 1 && date.size() == p.length)
-            std::copy(date.begin(), date.end(), slot);
-          break;
-        default: std::copy_n(value.begin(), std::min(value.size(), p.length), slot); break;
-      }
-      if (result != db_ok) {
-        // The value lives in the reader's buffer: the message is made before it goes.
-        const export_field& f = fields[j];
-        const std::string headline = "Datensatz Nr. " + std::to_string(k + 1) + ": Wert \"" +
-                                     std::string(value) + "\" passt nicht in das DBASE-Feld " + f.dbase.name +
-                                     " (" + number_field_text(f.dbase) + ")";
-        finish_record_progress(progress, k + 1);
-        close_database_file(database);
-        return report_write_failure(out, headline);
-      }
+    const char* voq = record.data();
+    const char* const chunk_end =
+        database.chunk.get() + static_cast<std::size_t>(database.chunk_records) * database.record_length;
+    if (record.size() != layout.voq_length || voq + record.size() + record_slack > chunk_end) {
+      std::copy(record.begin(), record.end(), padded.begin());
+      voq = padded.data();
     }
-    long recno = 0;
-    if (dbf_append(dbf, recno) != db_ok) {
+    char* const slot = piece.data() + static_cast<std::size_t>(in_piece) * record_size;
+    if (const int bad = record_quick(layout, voq, slot); bad >= 0) {
+      // The value lives in the reader's buffer: the message is made before it goes.
+      const export_field& f = fields[static_cast<std::size_t>(bad)];
+      const std::string value(record_field_value(record, f.offset, f.length));
+      const std::string headline = "Datensatz Nr. " + std::to_string(k + 1) + ": Wert \"" + value +
+                                   "\" passt nicht in das DBASE-Feld " + f.dbase.name + " (" +
+                                   number_field_text(f.dbase) + ")";
       finish_record_progress(progress, k + 1);
       close_database_file(database);
-      return report_write_failure(out, "Fehler beim Schreiben: " + db_error_detail);
+      return report_write_failure(out, headline);
+    }
+    const long recno = appended + in_piece + 1;
+    if (++in_piece == per_piece) {
+      if (dbf_append_records(dbf, piece.data(), in_piece) != db_ok) {
+        finish_record_progress(progress, k + 1);
+        close_database_file(database);
+        return report_write_failure(out, "Fehler beim Schreiben: " + db_error_detail);
+      }
+      appended += in_piece;
+      in_piece = 0;
     }
     if (with_index) {
+      const std::string_view raw(slot + key_offset, key_length);
       int result = db_ok;
-      std::string_view raw;
-      dbf_get_raw(dbf, 0, raw);
-      if (fields[0].dbase.type == 'L') {
+      if (key_field.dbase.type == 'L')
         result = ndx_add_key_text(ndx, raw == "T" || raw == "Y" ? "T" : "F", recno);
-      } else if (fields[0].dbase.type == 'D') {
-        result = ndx_add_key_double(
-            ndx, dbase_date_valid(raw) ? static_cast<double>(dbase_julian_day(raw)) : 0.0, recno);
-      } else if (key.type == 'N') {
-        double number = 0;
-        dbf_get_double(dbf, 0, number);
-        result = ndx_add_key_double(ndx, number, recno);
-      } else {
+      else if (key_field.dbase.type == 'D')
+        result = ndx_add_key_double(ndx, date_key(raw), recno);
+      else if (key.type == 'N')
+        result = ndx_add_key_double(ndx, number_key(raw), recno);
+      else
         result = ndx_add_key_text(ndx, raw, recno);
-      }
       if (result != db_ok) {
         finish_record_progress(progress, k + 1);
         close_database_file(database);
@@ -495,7 +480,7 @@ int export_database(const voq_mask& mask, const std::string& database_name, cons
   finish_record_progress(progress, count);
   close_database_file(database);
 
-  if (dbf_close(dbf) != db_ok) return report_write_failure(out, "Fehler beim Schreiben: " + db_error_detail);
+  if ((in_piece > 0 && dbf_append_records(dbf, piece.data(), in_piece) != db_ok) || dbf_close(dbf) != db_ok) return report_write_failure(out, "Fehler beim Schreiben: " + db_error_detail);
   if (with_index && ndx_close(ndx) != db_ok)
     return report_write_failure(out, "Fehler beim Schreiben: " + db_error_detail);
   std::string failed;

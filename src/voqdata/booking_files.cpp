@@ -10,6 +10,7 @@
 
 #include "common/ascii_text.h"
 #include "common/host_path.h"
+#include "common/short_decimal.h"
 #include "common/string_helpers.h"
 #include "voqdata/voq_values.h"
 
@@ -158,28 +159,9 @@ void keep_digits(std::string_view text, std::string& digits) {
 }
 
 double number_text_value(std::string_view text) {
-  // Up to 15 digits exactly, at a fraction of the cost; everything else goes to from_chars.
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  uint64_t mantissa = 0;
-  int digits = 0, fraction = -1;
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c >= '0' && c <= '9') {
-      mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
-      ++digits;
-      if (fraction >= 0) ++fraction;
-    } else if (c == '.' && fraction < 0) {
-      fraction = 0;
-    } else {
-      break;
-    }
-  }
-  if (i == text.size() && digits <= 15) {
-    const double value = static_cast<double>(mantissa) / exact_powers[fraction > 0 ? fraction : 0];
-    return negative ? -value : value;
-  }
+  // Up to 15 digits exactly, at a fraction of the cost; everything else the general way.
+  double value = 0;
+  if (short_decimal_value(text, value)) return value;
   return voq_decimal_value(text);
 }
 

@@ -1,0 +1,194 @@
+// The quick way of turning VOQ records into dBASE records gives the bytes
+// of the general way: random layouts of every field type and random records
+// full of edge values (empty and full-width fields, bytes after the NUL
+// that ends a value, umlauts, numbers of every form, dates that are none).
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "dbase/dbase_numbers.h"
+#include "tundex/tundex_records.h"
+
+namespace {
+
+class record_maker {
+ public:
+  explicit record_maker(unsigned seed) : random_(seed) {}
+
+  std::size_t below(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_); }
+
+  // Fields one after the other, as TUNDEX lays them out.
+  record_layout layout() {
+    record_layout l;
+    std::size_t voq = 0, dbase = 1;
+    for (std::size_t n = 1 + below(16); n > 0; --n) {
+      record_field f;
+      switch (below(5)) {
+        case 0:
+          f.type = 'N';
+          f.length = 1 + below(19);
+          f.decimals = f.length >= 3 && below(2) ? static_cast<int>(below(std::min<std::size_t>(f.length - 1, 16))) : 0;
+          f.voq_length = f.length;
+          break;
+        case 1:
+          f.type = 'D';
+          f.length = 8;
+          f.voq_length = below(4) ? 8 : 6 + below(6);
+          break;
+        case 2:
+          f.type = 'L';
+          f.length = 1;
+          f.voq_length = 1 + below(3);
+          break;
+        default:
+          f.type = 'C';
+          f.length = below(8) ? 1 + below(40) : 1 + below(254);
+          f.voq_length = f.length;
+      }
+      f.voq_offset = voq;
+      f.offset = dbase;
+      voq += f.voq_length;
+      dbase += f.length;
+      l.fields.push_back(f);
+    }
+    l.voq_length = voq + 1;
+    l.dbase_length = dbase;
+    return l;
+  }
+
+  // A VOQ record: the values NUL-padded (now and then with bytes after the
+  // NUL), the end mark, and bytes of no meaning behind it.
+  std::string record(const record_layout& l) {
+    std::string r;
+    for (const record_field& f : l.fields) {
+      std::string v = value(f);
+      v.resize(std::min(v.size(), f.voq_length));
+      const bool full = v.size() == f.voq_length;
+      v.resize(f.voq_length, '\0');
+      if (!full && below(8) == 0) v.back() = 'x';
+      r += v;
+    }
+    r += '\xDB';
+    for (std::size_t k = 0; k < record_slack; ++k) r += static_cast<char>(below(256));
+    return r;
+  }
+
+ private:
+  std::string digits(std::size_t n) {
+    std::string s;
+    for (std::size_t k = 0; k < n; ++k) s += static_cast<char>('0' + below(10));
+    return s;
+  }
+
+  std::string value(const record_field& f) {
+    if (below(10) == 0) return "";
+    switch (f.type) {
+      case 'N': {
+        static const char* const fixed[] = {"0",     "-0",    "-0.00", "12.5",   "12.345",     "0012", ".5",
+                                            "5.",    "1e3",   "-2E-2", "  7",    "12abc",      "+3",   "0.005",
+                                            "9.995", "-9.99", "1.2.3", "abc",    "99999999999999999999",
+                                            "123456789012.34",  "1e400", "00000000000000000000001"};
+        if (below(3) == 0) return fixed[below(std::size(fixed))];
+        std::string v = digits(1 + below(f.length));
+        if (below(3)) v += "." + digits(below(4));
+        return v;
+      }
+      case 'D': {
+        static const char* const fixed[] = {"29.02.00", "29.02.97", "31.04.95",   "1.3.95",   "12.03.1995",
+                                            "12.03.19x5", "aa.bb.cc", "00.01.95", "12-03-95", "12.03.9",
+                                            "31.12.79", "01.01.80", "29.02.1900", "29.02.2000", "01.13.95"};
+        if (below(3) == 0) return fixed[below(std::size(fixed))];
+        return digits(2) + "." + digits(2) + "." + digits(below(4) ? 2 : 4);
+      }
+      case 'L': {
+        static const char* const fixed[] = {"0", "1", "2", "-1", " 1", "J", "10", "00", "+1"};
+        return fixed[below(std::size(fixed))];
+      }
+      default: {
+        static const char letters[] = "abcXYZ 019.,-@\x81\x84\x94\x8E\x99\x9A\xE1";
+        std::string v;
+        const std::size_t n = below(4) == 0 ? f.length : below(f.length + 1);
+        for (std::size_t k = 0; k < n; ++k) v += letters[below(sizeof letters - 1)];
+        return v;
+      }
+    }
+  }
+
+  std::mt19937 random_;
+};
+
+// The number of an N field as dbf_get_double reads it, by the general reading.
+double general_number_key(std::string text) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
+  const std::size_t start = text.find_first_not_of(' ');
+  if (start == std::string::npos) return 0;
+  double value = 0;
+  std::size_t used = 0;
+  if (!parse_number_prefix(std::string_view(text).substr(start), value, &used) || start + used != text.size())
+    return 0;
+  return value;
+}
+
+TEST(TundexRecords, TheQuickWayGivesTheBytesOfTheGeneralWay) {
+  record_maker maker(1994);
+  long misfits = 0, records = 0;
+  for (int l = 0; l < 300; ++l) {
+    record_layout layout = maker.layout();
+    check_record_layout(layout);
+    ASSERT_TRUE(layout.quick) << "layout " << l;
+    for (int r = 0; r < 200; ++r) {
+      const std::string voq = maker.record(layout);
+      std::string quick(layout.dbase_length + record_slack, '#');
+      std::string general(layout.dbase_length + record_slack, '#');
+      const int quick_bad = record_quick(layout, voq.data(), quick.data());
+      const int general_bad = record_general(layout, voq.data(), general.data());
+      ASSERT_EQ(quick_bad, general_bad) << "layout " << l << ", record " << r;
+      ++records;
+      if (general_bad >= 0) {
+        // The fields before the one that does not fit are written alike.
+        ++misfits;
+        const std::size_t written = layout.fields[static_cast<std::size_t>(general_bad)].offset;
+        ASSERT_EQ(quick.substr(0, written), general.substr(0, written)) << "layout " << l << ", record " << r;
+        continue;
+      }
+      ASSERT_EQ(quick.substr(0, layout.dbase_length), general.substr(0, layout.dbase_length))
+          << "layout " << l << ", record " << r;
+      for (const record_field& f : layout.fields) {
+        if (f.type != 'N') continue;
+        const std::string field = general.substr(f.offset, f.length);
+        ASSERT_EQ(number_key(field), general_number_key(field)) << '"' << field << '"';
+      }
+    }
+  }
+  // Both ways were taken: most records fit, some do not.
+  EXPECT_GT(misfits, records / 50);
+  EXPECT_LT(misfits, records / 2);
+}
+
+TEST(TundexRecords, LayoutsTheQuickWayCannotTakeGoTheGeneralWay) {
+  record_layout layout;
+  layout.fields.push_back({0, 10, 1, 10, 'C', 0});
+  layout.voq_length = 11;
+  layout.dbase_length = 11;
+  check_record_layout(layout);
+  EXPECT_TRUE(layout.quick);
+  // A text field shorter in the data file than its value, a field beyond the VOQ record.
+  record_layout shorter = layout;
+  shorter.fields[0].length = 5;
+  shorter.dbase_length = 6;
+  check_record_layout(shorter);
+  EXPECT_FALSE(shorter.quick);
+  record_layout beyond = layout;
+  beyond.voq_length = 8;
+  check_record_layout(beyond);
+  EXPECT_FALSE(beyond.quick);
+
+  const std::string voq = std::string("Text\0\0\0\0\0\0\xDB", 11) + std::string(record_slack, 'z');
+  std::string out(16 + record_slack, '#');
+  EXPECT_EQ(record_quick(shorter, voq.data(), out.data()), -1);
+  EXPECT_EQ(out.substr(0, 6), " Text ");
+}
+
+}  // namespace
