@@ -149,9 +149,9 @@ void toggle_zoom(Editor& e) {
   place_window(e, e.zoomed ? WindowCorners{1, 2, 79, 21} : e.start);
 }
 
-void move_or_resize(Editor& e, int command, int mode) {
+void move_or_resize(Editor& e, int command, int mode, int grab_column = -1, int grab_line = -1) {
   WindowCorners corners = e.w;
-  if (command == move) move_window(mode, corners, e.under);
+  if (command == move) move_window(mode, corners, e.under, grab_column, grab_line);
   else resize_window(mode, corners, e.under, e.look.frame);
   place_window(e, corners);
 }
@@ -519,7 +519,7 @@ int mouse_click(Editor& e, int code) {
     case window_menu: open_window_menu(e); return 0;
     case zoom: toggle_zoom(e); return 0;
     case move:
-    case resize: move_or_resize(e, r, 0); return 0;
+    case resize: move_or_resize(e, r, 0, column, line); return 0;
     default: break;
   }
   if (r == code && buttons == mouse_left && column == e.w.x2) {

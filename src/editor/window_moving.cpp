@@ -81,7 +81,7 @@ void follow_mouse(int first_column, int first_line, int last_column, int last_li
 
 }  // namespace
 
-int move_window(int mode, WindowCorners& corners, const ScreenCopy& under) {
+int move_window(int mode, WindowCorners& corners, const ScreenCopy& under, int grab_column, int grab_line) {
   const WindowCorners old = corners;
   const Frame f = frame_of(corners);
   const int width = f.right - f.left + 1, height = f.bottom - f.top + 1;
@@ -110,6 +110,10 @@ int move_window(int mode, WindowCorners& corners, const ScreenCopy& under) {
   } else {
     int column, line, buttons;
     mouse_position(column, line, buttons);
+    if (grab_column >= 0) {
+      column = grab_column;
+      line = grab_line;
+    }
     const int grab_x = std::clamp(column - f.left, 0, width - 1), grab_y = std::clamp(line - f.top, 0, height - 1);
     follow_mouse(grab_x, min_top + grab_y, max_left + grab_x, max_top + grab_y,
                  [&](int c, int l) {

@@ -20,5 +20,7 @@ struct WindowCorners {
 // move_window keeps the size inside columns 1 to 80 and lines 2 to 22;
 // resize_window keeps the top left corner and draws the frame in
 // frame_attr, filled, at every step.
-int move_window(int mode, WindowCorners& corners, const ScreenCopy& under);
+// With the mouse, (grab_column, grab_line) is the cell where the button went
+// down; the window keeps that cell under the pointer.
+int move_window(int mode, WindowCorners& corners, const ScreenCopy& under, int grab_column = -1, int grab_line = -1);
 int resize_window(int mode, WindowCorners& corners, const ScreenCopy& under, int frame_attr);
