@@ -529,6 +529,8 @@ E = {
     290: "Bitte einen Dateinamen und eine Anzeigedauer@von 1000 bis 10000 ms eingeben.",
     291: "Makrodatei nicht gefunden]@Die Tastendatei zum Abspielen fehlt.",
     292: "Makrodateien haben die Endung .MAC.",
+    293: "Makrodatei fehlerhaft]@Die Tastendatei enthält Zeilen, die keine Tasten sind."
+         "@Sie wird nicht abgespielt.",
     312: "Summe zu groß]@Die Nettosumme liegt außerhalb des Druckbereichs."
          "@Der Druck wird abgebrochen."
          + MARK + "intern: Grenzen 10 Mio. und -1 Mio.",

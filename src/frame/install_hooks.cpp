@@ -21,6 +21,7 @@
 #include "formgen/form_window.h"
 #include "formgen/formgen_editor.h"
 #include "formgen/formgen_state.h"
+#include "macros/keyboard_macros.h"
 #include "frame/defaults.h"
 #include "frame/startup.h"
 #include "printing/print_output.h"
@@ -55,13 +56,13 @@ void install_hooks() {
   screen_hooks.show_menu_bar = [] { show_headlines(0, 0); };
   screen_hooks.ask_leave = ask_exit;
   screen_hooks.show_system_info = show_info;
-  // Keyboard macros, their key names, the game and data files come with
-  // their own subsystems; until then these keys do nothing.
-  screen_hooks.play_macro_key = nullptr;
-  screen_hooks.open_macro_menu = nullptr;
-  screen_hooks.record_message_box = nullptr;
-  screen_hooks.play_message_box = nullptr;
-  screen_hooks.describe_key = nullptr;
+  // The key reader's macro keys and the key names of recorded files. OLBRIX
+  // keeps no data file open that Alt+X would have to close.
+  screen_hooks.play_macro_key = [](int key) { play_keyboard_macro(key); };
+  screen_hooks.open_macro_menu = [] { macro_hotkey(); };
+  screen_hooks.record_message_box = [] { get_macro_message_box_data(); };
+  screen_hooks.play_message_box = [](const std::string& line) { makro_message_box(line); };
+  screen_hooks.describe_key = put_key_description;
   screen_hooks.start_game = nullptr;
   screen_hooks.close_open_data_file = nullptr;
 

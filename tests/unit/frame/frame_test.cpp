@@ -243,7 +243,8 @@ TEST_F(Frame, KeyRecordingLeavesPasswordsOut) {
   EXPECT_EQ(getkey(), 0x7100);
   close_key_file();
   key_record = 0;
-  EXPECT_EQ(read_whole_file(dir_ / "TEST.KEY"), "97;a\r\n19200;" + std::string("0x4B00") + "\r\n");
+  // Left is named by its arrow character.
+  EXPECT_EQ(read_whole_file(dir_ / "TEST.KEY"), "97;a\r\n19200;\x11\r\n");
 }
 
 TEST_F(Frame, PlaybackFromAKeyFile) {
