@@ -38,7 +38,7 @@ constexpr std::size_t longest_key_line = 254;
 void stop_keys() {
   const bool open = key_record || key_play;
   key_record = 0;
-  key_play = 0;
+  if (key_play) end_key_playback();
   if (open) close_key_file();
 }
 
@@ -64,8 +64,14 @@ void start_playing() {
     key_play = 0;
     return;
   }
+  // The error box of a missing file reads the keyboard, not the file.
+  const int breaked = macro_breaked;
+  macro_breaked = 1;
   key_play = 1;
-  if (open_key_file(1) != 0) key_play = 0;
+  const bool opened = open_key_file(1) == 0;
+  macro_breaked = breaked;
+  key_play = 0;
+  if (opened) begin_key_playback();
 }
 
 std::string trimmed(std::string text) {

@@ -38,7 +38,7 @@ int getkey_new() {
       const KeyPress k = read_key();
       if (k.ch == 0x1B) {
         esc = true;
-        key_play = 0;
+        end_key_playback();
         break;
       }
       if (k.ch == '+' && slow_factor > 100) slow_factor -= 100;
@@ -98,7 +98,7 @@ void save_key(int key) {
 
 int get_next_key() {
   if (!keyfile || key_file_at_end) {
-    key_play = 0;
+    end_key_playback();
     return 0;
   }
   std::string entry;
@@ -106,7 +106,7 @@ int get_next_key() {
     file_close(keyfile, 0);
     keyfile = nullptr;
     key_file_at_end = true;
-    key_play = 0;
+    end_key_playback();
     return 0;
   }
   if (entry[0] == 'F' || entry[0] == 'f') {
@@ -130,6 +130,18 @@ int open_key_file(int mode) {
   if (keyfile && (key_record || key_play))
     put_string_to_video_buffer(get_message(378).substr(0, 5), recording_marker_attr(), 74, 0, color_card, 6);
   return 0;
+}
+
+void begin_key_playback() {
+  key_play = 1;
+  if (mouse_before_playback < 0) mouse_before_playback = mouse_exist;
+  mouse_exist = 0;
+}
+
+void end_key_playback() {
+  key_play = 0;
+  if (mouse_before_playback >= 0) mouse_exist = mouse_before_playback;
+  mouse_before_playback = -1;
 }
 
 void close_key_file() {

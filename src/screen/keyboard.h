@@ -18,6 +18,8 @@ constexpr int key_kp_slash = 0x352F, key_kp_star = 0x372A, key_kp_minus = 0x4A2D
 
 extern int key_record;
 extern int key_play;
+// The mouse setting while a key file plays (-1: none plays from the middle of a run).
+extern int mouse_before_playback;
 extern std::string key_filename;
 extern int slow_factor;
 extern int no_ziff_keys;
@@ -32,6 +34,11 @@ void save_key(int key);
 int get_next_key();
 int open_key_file(int mode);
 void close_key_file();
+// Playback of the opened key file begins: the mouse is off while it runs
+// (the dialogs would wait for a click instead of reading the played keys)
+// and comes back when it ends, by the end of the file or by Esc.
+void begin_key_playback();
+void end_key_playback();
 int hot_key(int key, int keep);
 void show_release_date();
 // The end through Alt+X: key file, cursor, screen, exit code 0.

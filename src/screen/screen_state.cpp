@@ -48,6 +48,7 @@ int mouse_blink = 1;
 
 int key_record = 0;
 int key_play = 0;
+int mouse_before_playback = -1;
 std::string key_filename = "RECORD.KEY";
 int slow_factor = 20;
 int no_ziff_keys = 0;
@@ -84,6 +85,7 @@ void reset_screen_state() {
   mouse_delay = 180;
   mouse_blink = 1;
   key_record = key_play = 0;
+  mouse_before_playback = -1;
   key_filename = "RECORD.KEY";
   slow_factor = 20;
   no_ziff_keys = 0;
