@@ -169,14 +169,26 @@ int start_recording_macro() {
   return 0;
 }
 
+namespace {
+
+// The cursor where it was, recording and playback stopped, and the name of
+// a macro from the file box; false when the box was cancelled.
+class MacroName {
+ public:
+  MacroName() : x_(wherex()), y_(wherey()) { stop_keys(); }
+  ~MacroName() { gotoxy(x_, y_); }
+  bool ask(std::string& name) { return choose_macro_name(name); }
+
+ private:
+  int x_, y_;
+};
+
+}  // namespace
+
 int save_macro() {
-  const int saved_x = wherex(), saved_y = wherey();
-  stop_keys();
+  MacroName asked;
   std::string name;
-  if (!choose_macro_name(name)) {
-    gotoxy(saved_x, saved_y);
-    return -1;
-  }
+  if (!asked.ask(name)) return -1;
   if (!name.empty()) {
     if (!existfile(record_file)) {
       critical_error(missing_error, -1);
@@ -185,21 +197,15 @@ int save_macro() {
       critical_error(write_error, -1);
     }
   }
-  gotoxy(saved_x, saved_y);
   return 0;
 }
 
 int play_macro() {
-  const int saved_x = wherex(), saved_y = wherey();
-  stop_keys();
+  MacroName asked;
   std::string name;
-  if (!choose_macro_name(name)) {
-    gotoxy(saved_x, saved_y);
-    return -1;
-  }
+  if (!asked.ask(name)) return -1;
   key_filename = name;
   start_playing();
-  gotoxy(saved_x, saved_y);
   return 0;
 }
 
