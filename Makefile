@@ -73,7 +73,7 @@ fuzz:
 # not ours (tests/asan/lsan.supp); the test shims are preloaded before the runtime.
 ASAN_DIR ?= build-asan
 ASAN_FLAGS := -fsanitize=address,undefined -fno-omit-frame-pointer
-ASAN_SKIP := ^(tmux_terminal|terminal|olbrix_frame|password_tool|form_editor|text_editor|macros|shell|printing|kavro_window|install|TundexCli\.OutOfMemoryShowsTheAlert)$$
+ASAN_SKIP := ^(tmux_terminal|terminal|olbrix_frame|password_tool|form_editor|text_editor|macros|shell|printing|game|kavro_window|install|TundexCli\.OutOfMemoryShowsTheAlert)$$
 
 test-asan: setup
 	@cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOQ_STATIC_MERVIL=OFF \

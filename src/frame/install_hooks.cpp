@@ -24,6 +24,7 @@
 #include "macros/keyboard_macros.h"
 #include "frame/defaults.h"
 #include "frame/startup.h"
+#include "game/falling_blocks.h"
 #include "printing/print_output.h"
 #include "printing/printing_state.h"
 #include "screen/screen_hooks.h"
@@ -63,7 +64,7 @@ void install_hooks() {
   screen_hooks.record_message_box = [] { get_macro_message_box_data(); };
   screen_hooks.play_message_box = [](const std::string& line) { makro_message_box(line); };
   screen_hooks.describe_key = put_key_description;
-  screen_hooks.start_game = nullptr;
+  screen_hooks.start_game = tetris_game;
   screen_hooks.close_open_data_file = nullptr;
 
   alerts_hooks.open_help = give_help2;
@@ -97,6 +98,7 @@ void reset_all_state() {
   reset_alerts_state();
   reset_dialogs_state();
   reset_external_state();
+  reset_game_state();
   reset_printing_state();
   reset_print_output_state();
   reset_editor_state();

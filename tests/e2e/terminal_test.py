@@ -17,7 +17,8 @@ import termios
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from tmuxlib import Tmux, locale_settings, parse_cells, quit_olbrix, wait_for  # noqa: E402
+from tmuxlib import (Tmux, first_difference, locale_settings, parse_cells, quit_olbrix,  # noqa: E402
+                     screen_rows, settled, stable_rows, wait_for)
 
 OLBRIX, DEMO = (os.path.abspath(p) for p in sys.argv[1:3])
 failures = []
@@ -38,45 +39,16 @@ def installation(workdir):
     return target
 
 
-def settled(t):
-    """Waits for the menu once the start-up banner has gone. The banner stands
-    for about a second; the menu bar may be there before it."""
-    t.wait_for_text("OLBRIX V.", timeout=3.0)
-    return t.wait_for_text("Formulare") and wait_for(lambda: "OLBRIX V." not in t.capture())
 
 
-def stable_rows(t):
-    """The screen once it has stopped changing."""
-    last = None
-    for _ in range(30):
-        rows = screen_rows(t)
-        if rows == last:
-            return rows
-        last = rows
-        time.sleep(0.3)
-    return last
 
 
-def first_difference(t, before):
-    """Where the screen differs from before, for the failure message."""
-    now = screen_rows(t)
-    for line, (old, new) in enumerate(zip(before, now)):
-        for column, (a, b) in enumerate(zip(old, new)):
-            if a != b:
-                return f"line {line}, column {column}: {a} became {b}"
-    return "no difference"
 
 
 def resize(t, columns, lines):
     t.run("resize-window", "-t", "T", "-x", str(columns), "-y", str(lines))
 
 
-def screen_rows(t):
-    """What the eye sees of the 80 x 25 screen: character and colours of
-    every cell, but of a blank only its background (which foreground a
-    terminal keeps for a blank is the drawing library's choice)."""
-    return [[(c.ch, c.bg) if c.ch == " " else c for c in row]
-            for row in parse_cells(t.capture(escapes=True))]
 
 
 def test_small_window(workdir):

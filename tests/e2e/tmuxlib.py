@@ -155,3 +155,40 @@ def locale_settings(parent, codeset=None):
     if not os.path.isdir(os.path.join(locales, name)):
         return None
     return dict(env, LOCPATH=locales, LANG=name)
+
+
+def settled(t):
+    """Waits for OLBRIX's menu once the start-up banner has gone. The banner
+    stands for about a second; the menu bar may be there before it."""
+    t.wait_for_text("OLBRIX V.", timeout=3.0)
+    return t.wait_for_text("Formulare") and wait_for(lambda: "OLBRIX V." not in t.capture())
+
+
+def screen_rows(t):
+    """What the eye sees of the 80 x 25 screen: character and colours of
+    every cell, but of a blank only its background (which foreground a
+    terminal keeps for a blank is the drawing library's choice)."""
+    return [[(c.ch, c.bg) if c.ch == " " else c for c in row]
+            for row in parse_cells(t.capture(escapes=True))]
+
+
+def stable_rows(t):
+    """screen_rows once the screen has stopped changing."""
+    last = None
+    for _ in range(30):
+        rows = screen_rows(t)
+        if rows == last:
+            return rows
+        last = rows
+        time.sleep(0.3)
+    return last
+
+
+def first_difference(t, before):
+    """Where the screen differs from before (screen_rows), for a failure message."""
+    now = screen_rows(t)
+    for line, (old, new) in enumerate(zip(before, now)):
+        for column, (a, b) in enumerate(zip(old, new)):
+            if a != b:
+                return f"line {line}, column {column}: {a} became {b}"
+    return "no difference"
