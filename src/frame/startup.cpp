@@ -306,13 +306,20 @@ int olbrix_main(int argc, char** argv) {
   if (const info_request request = find_info_request(args); request != info_request::none)
     return answer_info_request(request, std::string("OLBRIX V.") + program_version, help_text);
   install_hooks();
+  // The file of /PRINT: is a name of the user's, not an option: ".FGN",
+  // ".DFT" or "/?" in it must not be read as a form, defaults or help.
+  const std::string print_file = print_switch(argc, argv);
+  const auto is_print_switch = [](std::string a) {
+    strupr_german(a);
+    return a.rfind("/PRINT:", 0) == 0;
+  };
+  const bool print_requested = std::any_of(args.begin(), args.end(), is_print_switch);
+  args.erase(std::remove_if(args.begin(), args.end(), is_print_switch), args.end());
   if (first_command_line_pass(args)) {
     show_help();
     return 0;
   }
-  const std::string print_file = print_switch(argc, argv);
-  if (!print_file.empty() || std::any_of(args.begin(), args.end(), [](const std::string& a) { return a == "/PRINT:"; }))
-    return batch_print(args, print_file);
+  if (print_requested) return batch_print(args, print_file);
   if (!platform_open()) {
     std::fputs("OLBRIX: Das Terminal kann nicht benutzt werden: Ein- und Ausgabe m\xc3\xbc" "ssen ein Terminal "
                "sein, das den Cursor setzen kann (TERM pr\xc3\xbc" "fen).\n",

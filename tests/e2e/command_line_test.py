@@ -134,6 +134,21 @@ def terminal_kinds(parent):
             check(b"Datensatz Nr.:" in data, f"tundex with TERM={term}: no record count in {data!r}")
 
 
+def print_file_names(parent):
+    """The file of /PRINT: is only a name: ".FGN", ".DFT" or "/?" in it are
+    not read as a form, defaults or help."""
+    inst = demo_copy(os.path.join(parent, "print_names"))
+    code, _, err = run([OLBRIX, "FORMULAR\\RECHNUNG.FGN", "/PRINT:probe.txt"], inst)
+    check(code == 0, f"/PRINT:probe.txt: exit code {code}: {err!r}")
+    for name in ("probe.fgn", "kopie.dft", "a/?b.txt"):
+        os.makedirs(os.path.join(inst, "a"), exist_ok=True)
+        code, _, err = run([OLBRIX, "FORMULAR\\RECHNUNG.FGN", "/PRINT:" + name], inst)
+        check(code == 0, f"/PRINT:{name}: exit code {code}: {err!r}")
+        written = os.path.join(inst, name)
+        same = os.path.exists(written) and open(written, "rb").read() == open(os.path.join(inst, "probe.txt"), "rb").read()
+        check(same, f"/PRINT:{name} did not write the test print")
+
+
 def codesets(parent):
     """Messages in the codeset of the user's locale: UTF-8 by default, one
     byte per umlaut under ISO-8859-1, with ASCII frames on a terminal."""
@@ -160,6 +175,7 @@ def main():
         info_switches(parent)
         terminal_kinds(parent)
         codesets(parent)
+        print_file_names(parent)
     if failures:
         print(f"{len(failures)} failure(s)")
         sys.exit(1)
