@@ -47,36 +47,28 @@ bool put_batch_text(std::span<char> record, const batch_slot& slot, std::string_
   return true;
 }
 
-namespace {
-
-// The common case of format_dbase_number, worked out without a decimal
-// conversion: value × 10^decimals rounded half away from zero. The product
-// is within 1.5 units in its last place of the shortest decimal form scaled
-// alike, far less than 0.001 below 2^40, so where its fraction is not
-// within 0.001 of one half both round to the same integer. Other values
-// return false and take the general way.
-bool quick_fixed(double value, int length, int decimals, char* out) {
-  static const double scale[7] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
-  if (decimals < 0 || decimals > 6) return false;
-  const double t = std::fabs(value * scale[decimals]);
-  if (!(t < 1099511627776.0)) return false;  // 2^40; also NaN
-  const double whole = std::floor(t);
-  const double fraction = t - whole;
-  if (std::fabs(fraction - 0.5) < 0.001) return false;
-  const uint64_t n = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
-  const bool sign = value < 0 && n != 0;  // -0 is written as 0
-  return put_fixed(out, static_cast<std::size_t>(length), static_cast<std::size_t>(decimals), n, sign);
-}
-
-}  // namespace
-
 // Both formatters write nothing when the number does not fit, so they write
 // straight into the field.
 bool put_batch_number(std::span<char> record, const batch_slot& slot, double value) {
   char* to = record.data() + slot.offset;
   const int length = static_cast<int>(slot.length);
-  return quick_fixed(value, length, slot.decimals, to) ||
-         format_dbase_number(value, length, slot.decimals, to);
+  uint64_t n = 0;
+  bool negative = false;
+  if (round_fixed(value, slot.decimals, n, negative) &&
+      put_fixed(to, slot.length, static_cast<std::size_t>(slot.decimals), n, negative))
+    return true;
+  return format_dbase_number(value, length, slot.decimals, to);
+}
+
+bool put_batch_number_wide(std::span<char> record, const batch_slot& slot, double value) {
+  char* to = record.data() + slot.offset;
+  const int length = static_cast<int>(slot.length);
+  uint64_t n = 0;
+  bool negative = false;
+  if (round_fixed(value, slot.decimals, n, negative) &&
+      put_fixed_wide(to, slot.length, static_cast<std::size_t>(slot.decimals), n, negative))
+    return true;
+  return format_dbase_number(value, length, slot.decimals, to);
 }
 
 bool put_batch_decimal(std::span<char> record, const batch_slot& slot, std::string_view number) {

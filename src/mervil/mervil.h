@@ -79,6 +79,9 @@ bool make_batch_plan(int handle, batch_plan& plan, std::string& fault);
 // A text is refused when it is longer than the field (trailing blanks do not count).
 bool put_batch_text(std::span<char> record, const batch_slot& slot, std::string_view text);
 bool put_batch_number(std::span<char> record, const batch_slot& slot, double value);
+// The same, for a record composed from front to back: may write up to 15
+// bytes behind the field (and needs them in the record or behind it).
+bool put_batch_number_wide(std::span<char> record, const batch_slot& slot, double value);
 // A number given by its decimal text, rounded on its own digits.
 bool put_batch_decimal(std::span<char> record, const batch_slot& slot, std::string_view number);
 // YYYYMMDD.

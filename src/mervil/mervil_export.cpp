@@ -227,45 +227,28 @@ bool usual_date(std::string_view value, uint64_t& yyyymmdd, long& number) {
 
 // ---------------------------------------------------------------- the quick way
 
-// The quick way writes each field straight into the record: blanks over the
-// whole field in pieces of fixed size, then the characters of the value
-// where they belong. Nothing reads the record until it is written out with
-// all the others of its piece: a wide read of narrow writes still on their
-// way to memory would stall the processor. The source of a value must allow
-// reading usual_read_ahead bytes from its start. Dates are put together as
-// words in the order of memory of a little-endian processor; elsewhere
-// every line takes the general way.
+// The quick way composes each record from front to back in its place in a
+// piece of records: the runs of fields that are the same in every record
+// copied from a template, the others written from the line. Fields are
+// written in blocks of 16 bytes that may run up to 15 bytes past their
+// end, into the fields after them, which are written next, or into the
+// next record's place, whose turn comes later; the piece has room behind
+// its last record. Every byte of a record is written last by its own field,
+// so nothing of a line before is left in it. Nothing reads the record until
+// it is written out with all the others of its piece: a wide read of narrow
+// writes still on their way to memory would stall the processor. The source
+// of a value must allow reading usual_read_ahead bytes from its start.
+// Dates and digits are put together as words in the order of memory of a
+// little-endian processor; elsewhere every line takes the general way.
 constexpr bool little_endian = std::endian::native == std::endian::little;
+constexpr std::size_t record_overrun = 64;  // room behind a piece, more than any field runs over
 
-// Eight bytes of `text` from `at`, blanks where the text has ended.
-inline uint64_t masked_word(std::string_view text, std::size_t at) {
-  const uint64_t blanks = 0x2020202020202020u;
-  const std::size_t kept = text.size() > at ? std::min<std::size_t>(text.size() - at, 8) : 0;
-  const uint64_t mask = kept == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * kept)) - 1;
-  uint64_t word;
-  std::memcpy(&word, text.data() + at, 8);
-  return (word & mask) | (blanks & ~mask);
-}
-
-// As put_batch_text.
-bool quick_text(std::span<char> record, const batch_slot& slot, std::string_view text) {
-  if constexpr (std::endian::native != std::endian::little) return put_batch_text(record, slot, text);
-  const std::size_t length = slot.length;
-  if (length > usual_read_ahead) return put_batch_text(record, slot, text);
+// As put_batch_text, running over the field (the text is read in blocks of 16 too).
+bool quick_text(char* to, std::size_t length, std::string_view text) {
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   if (text.size() > length) return false;
-  char* const to = record.data() + slot.offset;
-  if (length < 8) {
-    for (std::size_t k = 0; k < length; ++k) to[k] = k < text.size() ? text[k] : ' ';
-    return true;
-  }
-  // Whole words, then the last eight bytes of the field, overlapping.
-  for (std::size_t at = 0; at + 8 < length; at += 8) {
-    const uint64_t word = masked_word(text, at);
-    std::memcpy(to + at, &word, 8);
-  }
-  const uint64_t last = masked_word(text, length - 8);
-  std::memcpy(to + length - 8, &last, 8);
+  copy_wide(to, text.data(), text.size());
+  blanks_wide(to + text.size(), length - text.size());
   return true;
 }
 
@@ -302,14 +285,16 @@ bool quick_plain(std::span<char> record, const batch_slot& slot, bool negative, 
 }
 
 // As quick_plain, for the plain numbers as the bookings give them (no
-// leading zero, no more decimals than the field): their text copied in one
-// piece, the missing point and zeros behind it. False for others, which
-// quick_plain then takes.
+// leading zero, no more decimals than the field, at most 16 characters):
+// their text copied in one block, the missing point and zeros behind it in
+// another, running over the field. False for others, which quick_plain
+// then takes.
 bool quick_decimal(char* to, const batch_slot& slot, bool negative, std::string_view whole,
                    std::string_view fraction) {
   const std::size_t length = slot.length;
   const std::size_t decimals = static_cast<std::size_t>(slot.decimals);
-  if (whole.empty() || (whole.size() > 1 && whole[0] == '0') || fraction.size() > decimals) return false;
+  if (whole.empty() || (whole.size() > 1 && whole[0] == '0') || fraction.size() > decimals || decimals > 7)
+    return false;
   // Whole, point and fraction lie together in the token.
   const std::size_t n = fraction.empty() ? whole.size() : whole.size() + 1 + fraction.size();
   const std::size_t added = decimals - fraction.size() + (fraction.empty() && decimals > 0 ? 1 : 0);
@@ -317,28 +302,65 @@ bool quick_decimal(char* to, const batch_slot& slot, bool negative, std::string_
   for (std::size_t k = 0; zero && k < fraction.size(); ++k) zero = fraction[k] == '0';
   const bool sign = negative && !zero;
   const std::size_t size = (sign ? 1 : 0) + n + added;
-  if (size > length) return false;
-  fill_blanks(to, length);
+  if (size > length || n > 16) return false;
+  blanks_wide(to, length);
   char* const end = to + length;
   char* const start = end - added - n;
-  copy_short(start, whole.data(), n);
+  std::memcpy(start, whole.data(), 16);
   if (added > 0) {
-    for (std::size_t k = 1; k <= added; ++k) end[-static_cast<std::ptrdiff_t>(k)] = '0';
+    std::memcpy(end - added, "00000000", 8);
     if (fraction.empty()) end[-static_cast<std::ptrdiff_t>(added)] = '.';
   }
   if (sign) start[-1] = '-';
   return true;
 }
 
+// A field that is the same in every record: a run of the record template.
+struct constant_run {
+  std::size_t from = 0, length = 0;
+};
+
 // What the quick way of the first form needs, worked out once.
 struct quick_export {
   long first = 0, last = 0;
   long long account_base = 0;
   // Fields 7 and 9 with the tax key for rates above 13 percent and with the
-  // other; when a key does not fit, every line takes the general way.
+  // other, with blanks behind for reading in blocks; when a key does not
+  // fit, every line takes the general way.
   bool keys_quick = false;
   std::string key_above_7, key_other_7, key_above_9, key_other_9;
+  // The record with the fields that are the same in every one (with room
+  // for reading in blocks), and their runs: the deletion flag with field 0,
+  // field 2, fields 10 and 11, the fields after field 16.
+  std::vector<char> record_template;
+  constant_run flag_and_source, origin, discounts, rest;
+  // False when the fields do not lie one after the other from behind the
+  // flag; then every line takes the general way.
+  bool layout_quick = false;
 };
+
+// The runs of constant fields of a batch record, when its fields lie one
+// after the other from behind the flag.
+bool plan_quick_layout(const batch_plan& plan, std::span<const char> record, quick_export& q) {
+  std::size_t next = 1;
+  for (const batch_slot& s : plan) {
+    if (s.offset != next) return false;
+    next += s.length;
+  }
+  auto run = [&](int from, int to) {  // fields from..to-1
+    const std::size_t start = from == 0 ? 0 : plan[static_cast<std::size_t>(from)].offset;
+    const std::size_t end =
+        to == batch_field_count ? record.size() : plan[static_cast<std::size_t>(to)].offset;
+    return constant_run{start, end - start};
+  };
+  q.flag_and_source = run(0, 1);
+  q.origin = run(2, 3);
+  q.discounts = run(10, 12);
+  q.rest = constant_run{next, record.size() - next};
+  q.record_template.assign(record.begin(), record.end());
+  q.record_template.resize(record.size() + record_overrun, ' ');
+  return true;
+}
 
 enum quick_outcome { quick_outside, quick_filled, quick_general };
 
@@ -346,17 +368,26 @@ enum quick_outcome { quick_outside, quick_filled, quick_general };
 // record, without the texts the general way builds. Whatever it does not
 // take for certain it leaves to the general way, which redoes the whole
 // record and reports what is wrong with it; so it only has to be right
-// where it says quick_filled or quick_outside.
+// where it says quick_filled or quick_outside. The fields are written in
+// the order they lie in the record (see above).
 quick_outcome quick_fill(const usual_booking& b, const quick_export& q, record_writer& out) {
   if constexpr (!little_endian) return quick_general;
   uint64_t date = 0;
   long day = 0;
   if (!usual_date(b.date, date, day)) return quick_general;
   if (day < q.first || day > q.last) return quick_outside;
-  if (b.text.size() > max_booking_text || !q.keys_quick) return quick_general;
+  if (b.text.size() > max_booking_text || !q.keys_quick || !q.layout_quick) return quick_general;
   char* const record = out.record.data();
   auto field = [&](int k) { return record + out.slot(k).offset; };
+  auto length = [&](int k) { return out.slot(k).length; };
+  auto constant = [&](const constant_run& run) {
+    copy_wide(record + run.from, q.record_template.data() + run.from, run.length);
+  };
 
+  // The amounts first: they are needed in the middle of the record.
+  const booking_amounts a = amounts_of(b.net.value, b.rate.value);
+
+  constant(q.flag_and_source);
   // The booking number: its digits without leading zeros, "0" without digits.
   static const char zero_text[usual_read_ahead] = {'0'};  // with room for reading ahead
   const char* const digits = b.number_digits();
@@ -368,46 +399,50 @@ quick_outcome quick_fill(const usual_booking& b, const quick_export& q, record_w
   if (!quick_decimal(field(1), out.slot(1), false, number_text, {}) &&
       !quick_plain(out.record, out.slot(1), false, number_text, {}))
     return quick_general;
+  constant(q.origin);
 
   long long account = 0;
   if (__builtin_add_overflow(q.account_base, static_cast<long long>(b.account_offset), &account))
     return quick_general;
-  const std::size_t account_length = out.slot(3).length;
-  if (account >= 0) {
-    const std::size_t n = digit_count(static_cast<uint64_t>(account));
-    if (n > account_length) return quick_general;
-    char* const to = field(3);
-    fill_blanks(to, account_length);
-    put_digits(to + n, static_cast<uint64_t>(account));
+  if (account >= 0 && account < 100000000) {
+    // Its digits without the leading zeros, blanks behind them.
+    const uint64_t account_digits = eight_digits(static_cast<uint64_t>(account));
+    const std::size_t leading = std::min<std::size_t>(leading_zero_digits(account_digits), 7);
+    const std::size_t n = 8 - leading;
+    if (n > length(3)) return quick_general;
+    const uint64_t text = (account_digits + 0x3030303030303030u) >> (8 * leading);
+    std::memcpy(field(3), &text, 8);
+    blanks_wide(field(3) + n, length(3) - n);
   } else {
     char account_text[usual_read_ahead];
     const auto account_end = std::to_chars(account_text, account_text + sizeof account_text, account).ptr;
-    if (!quick_text(out.record, out.slot(3),
+    if (!quick_text(field(3), length(3),
                     std::string_view(account_text, static_cast<std::size_t>(account_end - account_text))))
       return quick_general;
   }
 
-  const booking_amounts a = amounts_of(b.net.value, b.rate.value);
-  if (!put_batch_number(out.record, out.slot(4), a.gross)) return quick_general;
+  if (!put_batch_number_wide(out.record, out.slot(4), a.gross)) return quick_general;
   // The net amount is the booking's with the sign turned.
   if (!quick_decimal(field(5), out.slot(5), !b.net.negative, b.net.whole, b.net.fraction) &&
       !quick_plain(out.record, out.slot(5), !b.net.negative, b.net.whole, b.net.fraction))
     return quick_general;
-  if (!put_batch_number(out.record, out.slot(6), a.tax)) return quick_general;
+  if (!put_batch_number_wide(out.record, out.slot(6), a.tax)) return quick_general;
   const bool above = b.rate.value > 13;
   const std::string& key_7 = above ? q.key_above_7 : q.key_other_7;
   const std::string& key_9 = above ? q.key_above_9 : q.key_other_9;
-  copy_short(field(7), key_7.data(), key_7.size());
+  copy_wide(field(7), key_7.data(), length(7));
   if (!quick_decimal(field(8), out.slot(8), b.rate.negative, b.rate.whole, b.rate.fraction) &&
       !quick_plain(out.record, out.slot(8), b.rate.negative, b.rate.whole, b.rate.fraction))
     return quick_general;
-  copy_short(field(9), key_9.data(), key_9.size());
+  copy_wide(field(9), key_9.data(), length(9));
+  constant(q.discounts);
   // Date fields are eight characters long (make_batch_plan).
   std::memcpy(field(12), &date, 8);
-  if (!quick_text(out.record, out.slot(13), number_text)) return quick_general;
-  if (!quick_text(out.record, out.slot(14), b.text)) return quick_general;
+  if (!quick_text(field(13), length(13), number_text)) return quick_general;
+  if (!quick_text(field(14), length(14), b.text)) return quick_general;
   std::memcpy(field(15), &date, 8);
   std::memcpy(field(16), &date, 8);
+  constant(q.rest);
   return quick_filled;
 }
 
@@ -423,13 +458,10 @@ struct record_piece {
   static constexpr long capacity = 2048;
   enum ending_kind { full, general_line, file_end, read_failure };
 
-  // Every record starts as the template: the fields that are the same in
-  // every record. quick_fill writes all the others in every record it fills.
-  record_piece(std::span<const char> record_template) : record_length(record_template.size()) {
-    records.resize(record_length * static_cast<std::size_t>(capacity));
-    for (long r = 0; r < capacity; ++r)
-      std::memcpy(records.data() + static_cast<std::size_t>(r) * record_length, record_template.data(),
-                  record_length);
+  // quick_fill writes every byte of each record it fills, and up to
+  // record_overrun bytes behind it.
+  explicit record_piece(std::size_t length) : record_length(length) {
+    records.resize(record_length * static_cast<std::size_t>(capacity) + record_overrun);
   }
 
   const std::size_t record_length;
@@ -668,13 +700,15 @@ int export_bookings(const gsfibu_config& config, const export_request& request) 
   auto key_field = [&](const batch_slot& slot, const std::string& key, std::string& field) {
     std::string scratch(out.record.size(), ' ');
     if (!put_batch_text(std::span<char>(scratch), slot, key)) return false;
-    field = scratch.substr(slot.offset, slot.length);
+    // With blanks behind, for copying in blocks.
+    field = scratch.substr(slot.offset, slot.length) + std::string(16, ' ');
     return true;
   };
   quick.keys_quick = little_endian && key_field(plan[7], key_above, quick.key_above_7) &&
                      key_field(plan[7], key_other, quick.key_other_7) &&
                      key_field(plan[9], key_above, quick.key_above_9) &&
                      key_field(plan[9], key_other, quick.key_other_9);
+  quick.layout_quick = plan_quick_layout(plan, out.record, quick);
 
   long exported = 0;
   booking b;
@@ -786,7 +820,7 @@ int export_bookings(const gsfibu_config& config, const export_request& request) 
     usual_booking usual{};
     record_writer pieces_out;
     pieces_out.plan = &plan;
-    record_piece piece(out.record);
+    record_piece piece(out.record.size());
     for (;;) {
       fill_piece(piece, run.bookings, quick, usual, pieces_out);
       if (piece.count > 0) {

@@ -36,3 +36,19 @@ inline void fill_blanks(char* to, std::size_t n) {
     copy_short(to, blanks, n);
   }
 }
+
+// ---------------------------------------------------------------- writes that run over
+
+// Where a record is composed from front to back, a field may be written in
+// pieces of 16 bytes that run past its end: what lands behind it is written
+// over by the fields after it. These write up to 15 bytes past to + n (and
+// read as far past from + n); the caller keeps that much room behind both.
+inline void copy_wide(char* to, const char* from, std::size_t n) {
+  for (std::size_t at = 0; at < n; at += 16) std::memcpy(to + at, from + at, 16);
+}
+
+inline void blanks_wide(char* to, std::size_t n) {
+  static constexpr char blanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                      ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  for (std::size_t at = 0; at < n; at += 16) std::memcpy(to + at, blanks, 16);
+}
