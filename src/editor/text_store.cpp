@@ -138,3 +138,11 @@ int write_tvab_text_file(int lines) {
   }
   return 0;
 }
+
+void reset_editor_state() {
+  free_tvab_text_field();
+  tvab_lines = 0;
+  use_internal_editor = 1;
+  textfile_path.clear();
+  tabsize = 8;
+}

@@ -44,12 +44,12 @@ struct Editor {
   int result = 0;
   bool done = false;
 
-  int rows() const { return w.y2 - w.y1; }
-  int width() const { return w.x2 - w.x1; }
-  int index() const { return top + row; }
-  std::string& line(int i) { return tvab_text_field[static_cast<std::size_t>(i)]; }
-  std::string& current() { return line(index()); }
-  int current_length() { return static_cast<int>(current().size()); }
+  int text_rows() const { return w.y2 - w.y1; }
+  int text_columns() const { return w.x2 - w.x1; }
+  int cursor_line() const { return top + row; }
+  std::string& text_line(int i) { return tvab_text_field[static_cast<std::size_t>(i)]; }
+  std::string& cursor_text() { return text_line(cursor_line()); }
+  int cursor_line_length() { return static_cast<int>(cursor_text().size()); }
 };
 
 void refuse() {
@@ -71,24 +71,24 @@ void insert_line(int i, std::string text = {}) {
 void measure(Editor& e) {
   e.length = tvab_text_length();
   e.longest = 1;
-  for (int i = 0; i < e.length; ++i) e.longest = std::max(e.longest, static_cast<int>(e.line(i).size()));
+  for (int i = 0; i < e.length; ++i) e.longest = std::max(e.longest, static_cast<int>(e.text_line(i).size()));
 }
 
 // The horizontal offset that shows the cursor's column.
 void show_column(Editor& e) {
   if (e.col < e.offset) e.offset = e.col;
-  if (e.col - e.offset >= e.width()) e.offset = e.col - e.width() + 1;
+  if (e.col - e.offset >= e.text_columns()) e.offset = e.col - e.text_columns() + 1;
   if (e.offset < 0) e.offset = 0;
 }
 
 void limit_column(Editor& e) {
-  e.col = std::min(e.col, e.current_length());
+  e.col = std::min(e.col, e.cursor_line_length());
   show_column(e);
 }
 
 // The cursor one line down (scrolling at the bottom edge) or up.
 void line_down(Editor& e) {
-  if (e.row < e.rows() - 1) ++e.row;
+  if (e.row < e.text_rows() - 1) ++e.row;
   else ++e.top;
 }
 void line_up(Editor& e) {
@@ -102,7 +102,7 @@ void to_start(Editor& e) {
 
 void to_end(Editor& e) {
   const int last = std::max(0, e.length - 1);
-  const int middle = e.rows() / 2;
+  const int middle = e.text_rows() / 2;
   if (last < middle) {
     e.top = 0;
     e.row = last;
@@ -110,7 +110,7 @@ void to_end(Editor& e) {
     e.top = last - middle;
     e.row = middle;
   }
-  e.col = e.current_length();
+  e.col = e.cursor_line_length();
   show_column(e);
 }
 
@@ -120,13 +120,13 @@ void draw_window(Editor& e) {
 
 void draw_text(Editor& e) {
   measure(e);
-  recover_text_screen(e.w.x1, e.w.y1, e.rows(), e.top, e.width(), e.offset, e.look.text);
+  recover_text_screen(e.w.x1, e.w.y1, e.text_rows(), e.top, e.text_columns(), e.offset, e.look.text);
   const int bar_top = e.w.y1 - 1, bar_bottom = e.w.y2;
-  const int v = show_marker(e.w.x2 + 1, bar_top, bar_bottom, e.index(), std::max(1, e.length));
+  const int v = show_marker(e.w.x2 + 1, bar_top, bar_bottom, e.cursor_line(), std::max(1, e.length));
   e.vertical_marker_row = bar_top + 2 + v;
   const int h = show_horizontal_marker(e.w.y2 + 1, e.w.x1, e.w.x2, e.offset, e.longest);
   e.horizontal_marker_column = horizontal_marker_column(e.w.x1, h);
-  show_text_position(e.w.x1, e.w.y1, e.look, e.index() + 1, e.col + 1);
+  show_text_position(e.w.x1, e.w.y1, e.look, e.cursor_line() + 1, e.col + 1);
   show_text_modes(e.w.x1, e.w.y1, e.w.x2, e.look, e.wrap, e.overwrite, e.language);
   gotoxy(e.w.x1 + 1 + e.col - e.offset, e.w.y1 + 1 + e.row);
   // Overwrite mode shows a block cursor.
@@ -179,7 +179,7 @@ void open_window_menu(Editor& e) {
 // A new line would make more lines than a file may have, which could not
 // be read again once saved.
 bool text_is_full(Editor& e) {
-  if (e.length >= tvab_file_lines || e.index() + 1 >= tvab_file_lines) {
+  if (e.length >= tvab_file_lines || e.cursor_line() + 1 >= tvab_file_lines) {
     critical_error(text_full_error, -1);
     return true;
   }
@@ -190,7 +190,7 @@ bool text_is_full(Editor& e) {
 // word goes to a new line below, the character after it.
 void word_wrap(Editor& e, char ch) {
   if (text_is_full(e)) return;
-  std::string& line = e.current();
+  std::string& line = e.cursor_text();
   const std::size_t blank = line.rfind(' ', static_cast<std::size_t>(std::max(0, e.col - 1)));
   std::string rest;
   if (blank == std::string::npos) {
@@ -201,14 +201,14 @@ void word_wrap(Editor& e, char ch) {
     line.erase(blank);
   }
   rest += ch;
-  insert_line(e.index() + 1, rest);
+  insert_line(e.cursor_line() + 1, rest);
   line_down(e);
   e.col = static_cast<int>(rest.size());
   show_column(e);
 }
 
 void type_character(Editor& e, char ch) {
-  std::string& line = e.current();
+  std::string& line = e.cursor_text();
   const int length = static_cast<int>(line.size());
   if (e.col >= length) {
     if (length < tvab_line_limit) {
@@ -233,20 +233,20 @@ void type_character(Editor& e, char ch) {
 void enter(Editor& e) {
   if (text_is_full(e)) return;
   if (e.overwrite) {
-    if (e.index() + 1 < std::max(e.length, 1) || e.index() + 1 <= e.length) {
+    if (e.cursor_line() + 1 < std::max(e.length, 1) || e.cursor_line() + 1 <= e.length) {
       line_down(e);
       limit_column(e);
     }
     return;
   }
   if (e.col == 0) {
-    insert_line(e.index());
+    insert_line(e.cursor_line());
   } else {
-    std::string& line = e.current();
+    std::string& line = e.cursor_text();
     std::string rest = line.substr(std::min(static_cast<std::size_t>(e.col), line.size()));
     line.erase(std::min(static_cast<std::size_t>(e.col), line.size()));
     while (!line.empty() && line.back() == ' ') line.pop_back();
-    insert_line(e.index() + 1, std::move(rest));
+    insert_line(e.cursor_line() + 1, std::move(rest));
   }
   line_down(e);
   e.col = 0;
@@ -254,45 +254,45 @@ void enter(Editor& e) {
 }
 
 void backspace(Editor& e) {
-  if (e.col == 0 && e.index() > 0) {
+  if (e.col == 0 && e.cursor_line() > 0) {
     line_up(e);
-    e.col = e.current_length();
+    e.col = e.cursor_line_length();
     show_column(e);
   }
-  if (e.current().empty() && e.index() < e.length) {
-    remove_line(e.index());
+  if (e.cursor_text().empty() && e.cursor_line() < e.length) {
+    remove_line(e.cursor_line());
     e.col = 0;
     show_column(e);
-  } else if (e.index() == 0 && e.col == 0) {
+  } else if (e.cursor_line() == 0 && e.col == 0) {
     refuse();
   } else if (e.col > 0) {
-    e.current().erase(static_cast<std::size_t>(e.col - 1), 1);
+    e.cursor_text().erase(static_cast<std::size_t>(e.col - 1), 1);
     --e.col;
     show_column(e);
   }
 }
 
 void delete_key(Editor& e) {
-  std::string& line = e.current();
+  std::string& line = e.cursor_text();
   if (e.col < static_cast<int>(line.size())) {
     line.erase(static_cast<std::size_t>(e.col), 1);
     return;
   }
   if (line.empty()) {
-    if (e.index() < e.length) remove_line(e.index());
+    if (e.cursor_line() < e.length) remove_line(e.cursor_line());
     return;
   }
-  if (e.index() + 1 >= tvab_slots) return;
-  std::string& next = e.line(e.index() + 1);
+  if (e.cursor_line() + 1 >= tvab_slots) return;
+  std::string& next = e.text_line(e.cursor_line() + 1);
   if (line.size() + next.size() < tvab_line_limit - 1) {
     line += next;
-    remove_line(e.index() + 1);
+    remove_line(e.cursor_line() + 1);
   }
 }
 
 void page_up(Editor& e) {
-  if (e.top > e.rows()) {
-    e.top -= e.rows();
+  if (e.top > e.text_rows()) {
+    e.top -= e.text_rows();
     e.col = 0;
     e.offset = 0;
   } else {
@@ -304,15 +304,15 @@ void page_up(Editor& e) {
 
 void page_down(Editor& e) {
   const int last = std::max(0, e.length - 1);
-  if (e.index() + e.rows() <= last) {
-    e.top += e.rows();
-  } else if (last >= e.top && last < e.top + e.rows()) {
+  if (e.cursor_line() + e.text_rows() <= last) {
+    e.top += e.text_rows();
+  } else if (last >= e.top && last < e.top + e.text_rows()) {
     e.row = last - e.top;
   } else {
-    e.top += e.rows();
+    e.top += e.text_rows();
     e.row = 0;
   }
-  while (e.index() > last_index) {
+  while (e.cursor_line() > last_index) {
     if (e.row > 0) --e.row;
     else --e.top;
   }
@@ -357,7 +357,7 @@ void quick_command(Editor& e) {
     case 'R': to_start(e); break;
     case 'C': to_end(e); break;
     case 'Y': {
-      std::string& line = e.current();
+      std::string& line = e.cursor_text();
       if (e.col < static_cast<int>(line.size())) line.erase(static_cast<std::size_t>(e.col));
       break;
     }
@@ -377,27 +377,27 @@ void dispatch(Editor& e, int key) {
       if (e.length == 0) {
         refuse();
       } else {
-        remove_line(e.index());
+        remove_line(e.cursor_line());
         limit_column(e);
       }
       break;
     case key_tab:
-      e.col = std::min(e.col + tabsize, e.current_length());
+      e.col = std::min(e.col + tabsize, e.cursor_line_length());
       show_column(e);
       break;
     case key_left:
       if (e.col > 0) {
         --e.col;
-      } else if (e.index() > 0) {
+      } else if (e.cursor_line() > 0) {
         line_up(e);
-        e.col = e.current_length();
+        e.col = e.cursor_line_length();
       }
       show_column(e);
       break;
     case key_right:
-      if (e.col < e.current_length()) {
+      if (e.col < e.cursor_line_length()) {
         ++e.col;
-      } else if (e.index() + 1 < e.length && e.index() < last_index) {
+      } else if (e.cursor_line() + 1 < e.length && e.cursor_line() < last_index) {
         line_down(e);
         e.col = 0;
       }
@@ -408,7 +408,7 @@ void dispatch(Editor& e, int key) {
       limit_column(e);
       break;
     case key_down:
-      if (e.index() + 1 < e.length && e.index() < last_index) {
+      if (e.cursor_line() + 1 < e.length && e.cursor_line() < last_index) {
         line_down(e);
         limit_column(e);
       }
@@ -418,7 +418,7 @@ void dispatch(Editor& e, int key) {
       show_column(e);
       break;
     case key_end:
-      e.col = e.current_length();
+      e.col = e.cursor_line_length();
       show_column(e);
       break;
     case key_pgup: page_up(e); break;
@@ -430,21 +430,21 @@ void dispatch(Editor& e, int key) {
     case key_ctrl_k: block_command(e); break;
     case key_ctrl_q: quick_command(e); break;
     case key_alt_c: {
-      std::string taken = e.current();
+      std::string taken = e.cursor_text();
       if (clipboard(taken, capacity) == 0) {
-        e.current() = taken.substr(0, tvab_line_room);
+        e.cursor_text() = taken.substr(0, tvab_line_room);
         e.col = 0;
         e.offset = 0;
       }
       break;
     }
     case key_ctrl_e:
-    case mouse_store_line: insert_string_in_clipboard(e.current()); break;
+    case mouse_store_line: insert_string_in_clipboard(e.cursor_text()); break;
     case key_alt_e:
     case mouse_take_line: {
       std::string taken;
       if (restore_last_string_from_clipboa(taken, capacity) == 0) {
-        e.current() = taken.substr(0, tvab_line_room);
+        e.cursor_text() = taken.substr(0, tvab_line_room);
         e.col = 0;
         e.offset = 0;
       }
@@ -493,13 +493,13 @@ void drag_marker(Editor& e, bool vertical) {
   while (buttons & mouse_left) {
     const int p = std::clamp(vertical ? line : column, first, last) - first;
     if (vertical) {
-      e.top = p == 0 ? 0 : std::min(last_index, e.length / std::max(1, e.rows()) * (p + 2));
+      e.top = p == 0 ? 0 : std::min(last_index, e.length / std::max(1, e.text_rows()) * (p + 2));
       e.row = 0;
       limit_column(e);
     } else {
-      e.offset = p == 0 ? 0 : e.longest / std::max(1, e.width()) * (p + 2);
-      e.col = std::clamp(e.col, e.offset, e.offset + e.width() - 1);
-      e.col = std::min(e.col, e.current_length());
+      e.offset = p == 0 ? 0 : e.longest / std::max(1, e.text_columns()) * (p + 2);
+      e.col = std::clamp(e.col, e.offset, e.offset + e.text_columns() - 1);
+      e.col = std::min(e.col, e.cursor_line_length());
     }
     draw_text(e);
     flush_screen();
@@ -514,7 +514,7 @@ void drag_marker(Editor& e, bool vertical) {
 // A click: the key or command it stands for, or 0 when it was handled here.
 int mouse_click(Editor& e, int code) {
   const int line = mouse_code_line(code), column = mouse_code_column(code), buttons = mouse_code_buttons(code);
-  const int r = check_mouse_scroll_click(code, e.w.x1, e.w.x2, e.w.y1 - 1, e.w.y2, e.rows(), e.horizontal_marker_column);
+  const int r = check_mouse_scroll_click(code, e.w.x1, e.w.x2, e.w.y1 - 1, e.w.y2, e.text_rows(), e.horizontal_marker_column);
   switch (r) {
     case window_menu: open_window_menu(e); return 0;
     case zoom: toggle_zoom(e); return 0;

@@ -18,8 +18,9 @@ int pieces_dealt = 0;
 int32_t score_after_last_piece = 0;
 
 void reset_game_state() {
-  clear_board();
-  init_shapes();
+  for (auto& row : board) row.fill(empty_cell);
+  // The shapes are set up by every game; until then they are empty.
+  shapes = {};
   piece = FallingPiece{};
   for (auto& row : piece.box) row.fill(empty_cell);
   score = 0;
