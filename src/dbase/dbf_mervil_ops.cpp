@@ -4,7 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <cerrno>
 #include <memory>
 #include <new>
@@ -38,6 +44,65 @@ bool field_number(std::string_view raw, double& out) {
   std::size_t used = 0;
   return parse_number_prefix(raw, out, &used) && used == raw.size();
 }
+
+// Most lookups are for a whole number in a field that holds whole numbers
+// written the usual way: blanks, then digits without a leading zero. Such a
+// field equals the number exactly when it holds the number's text in that
+// form, which 16 bytes compared at once tell; every other field is read in
+// full as above.
+class usual_field_match {
+ public:
+  usual_field_match(double value, std::size_t length) : length_(length) {
+#if defined(__SSE2__)
+    if (length == 0 || length > 16 || !(value >= 0 && value < 1e15) || value != static_cast<double>(static_cast<uint64_t>(value)))
+      return;
+    usable_ = true;
+    char text[16];
+    std::memset(text, ' ', sizeof text);
+    uint64_t n = static_cast<uint64_t>(value);
+    std::size_t at = length;
+    do {
+      if (at == 0) return;  // more digits than the field holds: no usual field equals it
+      text[--at] = static_cast<char>('0' + n % 10);
+      n /= 10;
+    } while (n > 0);
+    fits_ = true;
+    text_ = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+#else
+    (void)value;
+#endif
+  }
+
+  // 1 when the field (16 bytes readable) holds the number, 0 when it
+  // certainly does not, -1 when it has to be read in full.
+  int compare(const char* field) const {
+#if defined(__SSE2__)
+    if (!usable_) return -1;
+    const unsigned all = (1u << length_) - 1;
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field));
+    const unsigned blanks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')))) & all;
+    const __m128i t = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+    const unsigned digits =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(t, _mm_set1_epi8(9)), t))) & all;
+    // Blanks in front, digits to the end, no leading zero before another digit.
+    if ((blanks | digits) != all || digits == 0 || (blanks & (blanks + 1)) != 0) return -1;
+    if ((digits & (digits - 1)) != 0 && field[__builtin_ctz(digits)] == '0') return -1;
+    if (!fits_) return 0;
+    const unsigned same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, text_))) & all;
+    return same == all ? 1 : 0;
+#else
+    (void)field;
+    return -1;
+#endif
+  }
+
+ private:
+  std::size_t length_;
+  bool usable_ = false, fits_ = false;
+#if defined(__SSE2__)
+  __m128i text_{};
+#endif
+};
 
 struct fd_closer {
   int fd;
@@ -93,8 +158,10 @@ int dbf_find_number(const std::string& name, int field, double value, long& recn
     return record_failure(db_err_handle, 0, "Feld " + std::to_string(field + 1) + " fehlt");
 
   const std::size_t per_piece = piece_size / record_length + 1;
-  std::unique_ptr<char[]> piece(new (std::nothrow) char[per_piece * record_length]);
+  // With room behind the last record for reading a field as 16 bytes.
+  std::unique_ptr<char[]> piece(new (std::nothrow) char[per_piece * record_length + 16]);
   if (!piece) return record_failure(db_err_memory, 0, "nicht genug Speicher");
+  const usual_field_match usual(value, field_length);
   for (long first = 1; first <= count; first += static_cast<long>(per_piece)) {
     const long n =
         count - first + 1 < static_cast<long>(per_piece) ? count - first + 1 : static_cast<long>(per_piece);
@@ -106,8 +173,11 @@ int dbf_find_number(const std::string& name, int field, double value, long& recn
                     err > 0 ? db_errno_text(err) : "Datei endet vor Datensatz " + std::to_string(count));
     for (long r = 0; r < n; ++r) {
       const char* record = piece.get() + static_cast<std::size_t>(r) * record_length;
+      const int quick = usual.compare(record + field_offset);
+      if (quick == 0) continue;
       double number = 0;
-      if (field_number(std::string_view(record + field_offset, field_length), number) && number == value) {
+      if (quick == 1 ||
+          (field_number(std::string_view(record + field_offset, field_length), number) && number == value)) {
         recno = first + r;
         return succeed();
       }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ascii_text.h"
 #include "common/atomic_file.h"
 #include "common/file_helpers.h"
 #include "common/host_path.h"
@@ -535,6 +536,13 @@ bool may_carry_number(std::string_view line, std::string_view significant) {
   const char* p = line.data();
   const char* const end = p + line.size();
   while (p < end && *p == '@') ++p;
+  // Most lines are told apart by the last character of the token when it
+  // is a digit: the last digit of the number (0 for the number 0).
+  const void* const at = std::memchr(p, '@', static_cast<std::size_t>(end - p));
+  const char* const token_end = at != nullptr ? static_cast<const char*>(at) : end;
+  if (token_end > p && is_decimal_digit(token_end[-1]) &&
+      token_end[-1] != (significant.empty() ? '0' : significant.back()))
+    return false;
   std::size_t n = 0;
   for (; p < end && *p != '@'; ++p) {
     const char c = *p;

@@ -50,38 +50,66 @@ bool put_value(const record_field& f, std::string_view value, char* slot) {
 
 // ---------------------------------------------------------------- the quick way
 
-// The quick way works in blocks of 16 bytes: a block is read whole, also
+// The quick way works in blocks of 16 or 64 bytes: a block is read whole, also
 // beyond the end of its field, and written whole; what lands beyond the
 // field is written over by the next field, which lies behind it.
 
-// 16 bytes 0xFF, then 16 bytes 0: from (16 - n) on, a mask of the first n bytes.
-alignas(16) const unsigned char keep_first[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                                                  0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-
 inline __m128i load(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 inline void store(char* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
-inline __m128i first_bytes(unsigned n) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(keep_first + 16 - n));
-}
 
 inline void fill_blanks(char* to, std::size_t length) {
   const __m128i blanks = _mm_set1_epi8(' ');
   for (std::size_t at = 0; at < length; at += 16) store(to + at, blanks);
 }
 
-// A text field: the value up to its first NUL, blanks after it. Without a
-// branch on where the value ends: that differs from record to record.
-inline void put_text(const char* in, char* out, std::size_t length) {
+// A run of text fields: each value up to its first NUL, blanks after it,
+// 64 bytes at a time. Which bytes become blanks is worked out on bit masks
+// of the 64 bytes: a NUL blanks itself and every byte after it up to the
+// next field's first byte. Adding the NUL bits to the mask of bytes that may
+// take them on (the NULs and the bytes that do not begin a field) carries a
+// bit from each NUL up through its field; the carry stops at the next
+// field's first byte and goes on into the next 64 bytes with the addition's
+// own carry. Without a branch on where values end: that differs from record
+// to record.
+inline uint64_t nul_bits(const char* in) {
   const __m128i zero = _mm_setzero_si128();
+  uint64_t bits = 0;
+  for (int q = 0; q < 4; ++q) {
+    const auto m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(load(in + 16 * q), zero)));
+    bits |= static_cast<uint64_t>(m) << (16 * q);
+  }
+  return bits;
+}
+
+// Byte k all ones where bit k of the 16 bits is set.
+inline __m128i byte_mask(unsigned bits) {
+  __m128i x = _mm_cvtsi32_si128(static_cast<int>(bits));
+  x = _mm_unpacklo_epi8(x, x);    // b0 b0 b1 b1
+  x = _mm_unpacklo_epi16(x, x);   // b0 x4, b1 x4
+  x = _mm_unpacklo_epi32(x, x);   // b0 x8, b1 x8
+  const __m128i bit = _mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
+  return _mm_cmpeq_epi8(_mm_and_si128(x, bit), bit);
+}
+
+inline void put_text_run(const record_step& run, const char* voq, char* out) {
+  const char* in = voq + run.voq_from;
+  char* to = out + run.out_from;
   const __m128i blanks = _mm_set1_epi8(' ');
-  __m128i alive = _mm_set1_epi8(-1);  // no NUL in the blocks before
-  for (std::size_t at = 0; at < length; at += 16) {
-    const __m128i v = load(in + at);
-    const unsigned nul = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)));
-    const __m128i keep = _mm_and_si128(alive, first_bytes(static_cast<unsigned>(__builtin_ctz(nul | 0x10000u))));
-    store(out + at, _mm_or_si128(_mm_and_si128(keep, v), _mm_andnot_si128(keep, blanks)));
-    // The last byte kept tells whether the value goes on.
-    alive = _mm_shuffle_epi32(_mm_srai_epi32(keep, 31), 0xFF);
+  uint64_t carry = 0;
+  for (const uint64_t inside : run.inside) {
+    const uint64_t nuls = nul_bits(in);
+    const uint64_t open = inside | nuls;
+    const unsigned __int128 sum = static_cast<unsigned __int128>(open) + nuls + carry;
+    carry = static_cast<uint64_t>(sum >> 64);
+    const uint64_t carried = static_cast<uint64_t>(sum) ^ open ^ nuls;  // the carry into each bit
+    const uint64_t blank = (carried & inside) | nuls;
+    for (int q = 0; q < 4; ++q) {
+      const __m128i keep_blank = byte_mask(static_cast<unsigned>(blank >> (16 * q)) & 0xFFFF);
+      const __m128i v = load(in + 16 * q);
+      store(to + 16 * q, _mm_or_si128(_mm_andnot_si128(keep_blank, v), _mm_and_si128(keep_blank, blanks)));
+    }
+    in += 64;
+    to += 64;
   }
 }
 
@@ -152,12 +180,31 @@ inline void put_date(const char* in, std::size_t voq_length, char* slot) {
   std::memcpy(slot, date, 8);
 }
 
+// An L field as put_value writes it, for the values that are one digit or
+// empty; false for others.
+inline bool put_logical(const char* in, std::size_t voq_length, char* slot) {
+  if (in[0] == '\0') {
+    *slot = ' ';
+    return true;
+  }
+  if (!is_decimal_digit(in[0])) return false;
+  // A first digit other than 0 makes the number above 0 whatever follows.
+  if (in[0] != '0') {
+    *slot = 'T';
+    return true;
+  }
+  if (voq_length > 1 && is_decimal_digit(in[1])) return false;
+  *slot = 'F';
+  return true;
+}
+
 #endif
 
 }  // namespace
 
 void check_record_layout(record_layout& layout) {
   layout.quick = false;
+  layout.steps.clear();
 #if defined(__SSE2__)
   // The fields one after the other from behind the flag to the end of the
   // record, each within the VOQ record; text as long as its value.
@@ -181,7 +228,31 @@ void check_record_layout(record_layout& layout) {
       default: return;
     }
   }
-  layout.quick = next == layout.dbase_length;
+  if (next != layout.dbase_length) return;
+  layout.quick = true;
+  // Text fields that follow each other in both records make one run.
+  layout.steps.clear();
+  for (std::size_t j = 0; j < layout.fields.size(); ++j) {
+    const record_field& f = layout.fields[j];
+    record_step step;
+    step.field = j;
+    step.text = f.type == 'C';
+    if (step.text) {
+      step.voq_from = f.voq_offset;
+      step.out_from = f.offset;
+      std::vector<std::size_t> starts{0};
+      std::size_t length = f.length;
+      while (j + 1 < layout.fields.size() && layout.fields[j + 1].type == 'C' &&
+             layout.fields[j + 1].voq_offset == step.voq_from + length) {
+        starts.push_back(length);
+        length += layout.fields[++j].length;
+      }
+      step.length = length;
+      step.inside.assign((length + 63) / 64, ~uint64_t{0});
+      for (const std::size_t at : starts) step.inside[at / 64] &= ~(uint64_t{1} << (at % 64));
+    }
+    layout.steps.push_back(std::move(step));
+  }
 #endif
 }
 
@@ -201,23 +272,29 @@ int record_quick(const record_layout& layout, const char* voq, char* out) {
 #if defined(__SSE2__)
   if (!layout.quick) return record_general(layout, voq, out);
   out[0] = ' ';
-  for (std::size_t j = 0; j < layout.fields.size(); ++j) {
-    const record_field& f = layout.fields[j];
+  // In the order of the record: a step may write over the places of those after it.
+  for (const record_step& step : layout.steps) {
+    if (step.text) {
+      put_text_run(step, voq, out);
+      continue;
+    }
+    const record_field& f = layout.fields[step.field];
     const char* const in = voq + f.voq_offset;
     char* const slot = out + f.offset;
     switch (f.type) {
-      case 'C': put_text(in, slot, f.length); break;
-      case 'D': put_date(in, f.voq_length, slot); break;
+      case 'D': put_date(in, f.voq_length, slot); continue;
       case 'N':
-        if (put_plain_number(in, f.voq_length, slot, f.length, static_cast<std::size_t>(f.decimals))) break;
-        [[fallthrough]];
-      default: {
-        std::memset(slot, ' ', f.length);
-        const std::string_view value =
-            record_field_value(std::string_view(voq, layout.voq_length), f.voq_offset, f.voq_length);
-        if (!value.empty() && !put_value(f, value, slot)) return static_cast<int>(j);
-      }
+        if (put_plain_number(in, f.voq_length, slot, f.length, static_cast<std::size_t>(f.decimals))) continue;
+        break;
+      case 'L':
+        if (put_logical(in, f.voq_length, slot)) continue;
+        break;
+      default: break;
     }
+    std::memset(slot, ' ', f.length);
+    const std::string_view value =
+        record_field_value(std::string_view(voq, layout.voq_length), f.voq_offset, f.voq_length);
+    if (!value.empty() && !put_value(f, value, slot)) return static_cast<int>(step.field);
   }
   return -1;
 #else

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +21,17 @@ struct record_field {
   int decimals = 0;
 };
 
+// A step of the quick way: a run of text fields that lie one after the
+// other in both records, copied in one pass, or one field of another type.
+struct record_step {
+  std::size_t field = 0;  // the (first) field
+  bool text = false;
+  // A run: where it lies in either record, its length, and for each 64
+  // bytes of it a word whose bit k is 0 where byte k begins a field.
+  std::size_t voq_from = 0, out_from = 0, length = 0;
+  std::vector<uint64_t> inside;
+};
+
 struct record_layout {
   std::vector<record_field> fields;
   std::size_t voq_length = 0;    // of a VOQ record, with its end mark
@@ -29,10 +41,12 @@ struct record_layout {
   // the next record write over them). False when the layout does not allow
   // it (a field outside the record); then both ways are the general one.
   bool quick = false;
+  std::vector<record_step> steps;  // of the quick way
 };
-constexpr std::size_t record_slack = 32;
+constexpr std::size_t record_slack = 64;
 
-// Works out whether the quick way can take the layout and sets `quick`.
+// Works out whether the quick way can take the layout, sets `quick` and
+// plans its steps.
 void check_record_layout(record_layout& layout);
 
 // The dBASE record (deletion flag ' ') of a VOQ record of voq_length bytes.

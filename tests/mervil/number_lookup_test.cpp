@@ -49,30 +49,43 @@ TEST_F(NumberLookup, FieldsOfEveryFormAreReadAsTheGeneralReadingReadsThem) {
     if (random() % 2) t.insert(1 + random() % t.size(), ".");
     texts.push_back(std::string(random() % 3, ' ') + t);
   }
-  const std::string p = path("ZAHLEN.DBF");
-  db_init(20);
-  ASSERT_EQ(dbf_create(p, {{"TEXT", 'C', 40, 0}}), db_ok);
-  int h = -1;
-  ASSERT_EQ(dbf_open(p, dbf_read_write, h), db_ok);
-  for (const std::string& t : texts) {
-    dbf_blank_record(h);
-    ASSERT_EQ(dbf_put_text(h, 0, t), db_ok) << t;
-    long recno = 0;
-    ASSERT_EQ(dbf_append(h, recno), db_ok);
-  }
-  ASSERT_EQ(dbf_close(h), db_ok);
-
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    double value = 0;
-    if (!general_number(texts[i], value)) continue;
-    long expected = 0;
-    for (std::size_t j = 0; j < texts.size() && expected == 0; ++j) {
-      double other = 0;
-      if (general_number(texts[j], other) && other == value) expected = static_cast<long>(j) + 1;
+  // Fields up to 16 bytes are looked at 16 bytes at a time: fields of those
+  // widths too, with the numbers also right-aligned as the batch file has them.
+  for (const int width : {40, 16, 10, 5, 1}) {
+    std::vector<std::string> fitting;
+    for (const std::string& t : texts) {
+      if (t.size() > static_cast<std::size_t>(width)) continue;
+      fitting.push_back(t);
+      fitting.push_back(std::string(static_cast<std::size_t>(width) - t.size(), ' ') + t);
     }
-    long recno = -1;
-    EXPECT_EQ(dbf_find_number(p, 0, value, recno), db_ok);
-    EXPECT_EQ(recno, expected) << '"' << texts[i] << '"';
+    const std::string p = path("ZAHLEN" + std::to_string(width) + ".DBF");
+    db_init(20);
+    ASSERT_EQ(dbf_create(p, {{"TEXT", 'C', width, 0}}), db_ok);
+    int h = -1;
+    ASSERT_EQ(dbf_open(p, dbf_read_write, h), db_ok);
+    for (const std::string& t : fitting) {
+      dbf_blank_record(h);
+      ASSERT_EQ(dbf_put_text(h, 0, t), db_ok) << t;
+      long recno = 0;
+      ASSERT_EQ(dbf_append(h, recno), db_ok);
+    }
+    ASSERT_EQ(dbf_close(h), db_ok);
+
+    std::vector<double> values = {0, 5, 12, 100, 1e15, 123456789012345, -12, 0.25};
+    for (const std::string& t : fitting) {
+      double value = 0;
+      if (general_number(t, value)) values.push_back(value);
+    }
+    for (const double value : values) {
+      long expected = 0;
+      for (std::size_t j = 0; j < fitting.size() && expected == 0; ++j) {
+        double other = 0;
+        if (general_number(fitting[j], other) && other == value) expected = static_cast<long>(j) + 1;
+      }
+      long recno = -1;
+      EXPECT_EQ(dbf_find_number(p, 0, value, recno), db_ok);
+      EXPECT_EQ(recno, expected) << "width " << width << ", value " << value;
+    }
   }
 }
 

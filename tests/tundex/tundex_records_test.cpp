@@ -167,6 +167,46 @@ TEST(TundexRecords, TheQuickWayGivesTheBytesOfTheGeneralWay) {
   EXPECT_LT(misfits, records / 2);
 }
 
+// Text fields one after the other are blanked behind their NULs in runs of
+// 64 bytes: fields that begin and end on either side of those boundaries,
+// a NUL as a field's first byte, on a boundary, and the last byte of one.
+TEST(TundexRecords, TextRunsBlankEachFieldBehindItsOwnNul) {
+  record_layout layout;
+  std::size_t voq = 0, dbase = 1;
+  for (const std::size_t length : {1, 63, 1, 64, 2, 130, 1}) {
+    layout.fields.push_back({voq, length, dbase, length, 'C', 0});
+    voq += length;
+    dbase += length;
+  }
+  layout.voq_length = voq + 1;
+  layout.dbase_length = dbase;
+  check_record_layout(layout);
+  ASSERT_TRUE(layout.quick);
+  ASSERT_EQ(layout.steps.size(), 1u);
+  std::mt19937 random(7);
+  auto below = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+  for (int r = 0; r < 2000; ++r) {
+    std::string record;
+    for (const record_field& f : layout.fields) {
+      std::string v(f.voq_length, 'a');
+      for (char& c : v) c = static_cast<char>('a' + below(26));
+      // The NUL at the start, at the end, on a boundary of 64 bytes, or anywhere; or none.
+      const std::size_t boundary = (64 - record.size() % 64) % 64;
+      const std::size_t choices[] = {0, f.voq_length - 1, boundary, below(f.voq_length), f.voq_length};
+      const std::size_t nul = choices[below(5)];
+      if (nul < f.voq_length) v[nul] = '\0';
+      record += v;
+    }
+    record += '\xDB';
+    record += std::string(record_slack, '\0');
+    std::string quick(layout.dbase_length + record_slack, '#');
+    std::string general(layout.dbase_length + record_slack, '#');
+    ASSERT_EQ(record_quick(layout, record.data(), quick.data()), -1);
+    ASSERT_EQ(record_general(layout, record.data(), general.data()), -1);
+    ASSERT_EQ(quick.substr(0, layout.dbase_length), general.substr(0, layout.dbase_length)) << "record " << r;
+  }
+}
+
 TEST(TundexRecords, LayoutsTheQuickWayCannotTakeGoTheGeneralWay) {
   record_layout layout;
   layout.fields.push_back({0, 10, 1, 10, 'C', 0});
