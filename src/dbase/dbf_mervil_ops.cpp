@@ -29,7 +29,7 @@ namespace {
 constexpr int descriptor_size = 32;
 constexpr unsigned char header_end = 0x0D;
 // Records are read in pieces of about this size.
-constexpr std::size_t piece_size = 1024 * 1024;
+constexpr std::size_t piece_size = 64 * 1024;
 
 // The number in a field as dbf_get_double reads it: blanks (and NULs at the
 // end) around it, nothing else; a blank field is 0.

@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "common/ascii_text.h"
 #include "common/atomic_file.h"
 #include "common/file_helpers.h"
 #include "common/host_path.h"
@@ -536,13 +535,6 @@ bool may_carry_number(std::string_view line, std::string_view significant) {
   const char* p = line.data();
   const char* const end = p + line.size();
   while (p < end && *p == '@') ++p;
-  // Most lines are told apart by the last character of the token when it
-  // is a digit: the last digit of the number (0 for the number 0).
-  const void* const at = std::memchr(p, '@', static_cast<std::size_t>(end - p));
-  const char* const token_end = at != nullptr ? static_cast<const char*>(at) : end;
-  if (token_end > p && is_decimal_digit(token_end[-1]) &&
-      token_end[-1] != (significant.empty() ? '0' : significant.back()))
-    return false;
   std::size_t n = 0;
   for (; p < end && *p != '@'; ++p) {
     const char c = *p;
@@ -849,13 +841,16 @@ int export_bookings(const gsfibu_config& config, const export_request& request) 
     }
   } else {
     // /SINGLE, or every line the general way.
+    const char last_digit = wanted_significant.empty() ? '0' : wanted_significant.back();
     std::string remembered;  // /SINGLE without a number: the last booking line
     long remembered_line = 0;
     bool take_remembered = false;
     for (;;) {
       std::string_view line;
       long line_number = 0;
-      const int result = read_booking_line(run.bookings, line, error_number);
+      // Looking for a number, most lines of other numbers are passed over unread.
+      const int result = compare_digits ? read_booking_line_ending_in(run.bookings, last_digit, line, error_number)
+                                        : read_booking_line(run.bookings, line, error_number);
       if (result == booking_line_too_long || result == booking_read_error)
         return read_failure(result, run.bookings.line_number, error_number);
       if (result == booking_end) {
@@ -874,6 +869,7 @@ int export_bookings(const gsfibu_config& config, const export_request& request) 
           continue;
         }
       }
+      if (compare_digits && !may_carry_number(line, wanted_significant)) continue;
       const int code = general_line(line, line_number);
       if (code == single_done) break;
       if (code >= 0) return code;

@@ -8,6 +8,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "common/ascii_text.h"
 #include "common/host_path.h"
 #include "common/short_decimal.h"
@@ -16,7 +20,7 @@
 
 namespace {
 
-constexpr std::size_t read_piece = 256 * 1024;
+constexpr std::size_t read_piece = 64 * 1024;
 constexpr char dos_end_of_file = 0x1A;
 
 // Up to 15 digits a number text is an integer and a power of ten, both
@@ -127,6 +131,48 @@ int read_booking_line(booking_file& file, std::string_view& line, int& error_num
       file.end += static_cast<std::size_t>(n);
     }
   }
+}
+
+namespace {
+
+// The first '@' or line feed from p on, or end; 16 bytes at a time (a
+// token is short: a call of memchr would cost more).
+const char* next_at_sign_or_line_end(const char* p, const char* end) {
+#if defined(__SSE2__)
+  const __m128i at_signs = _mm_set1_epi8('@'), line_feeds = _mm_set1_epi8('\n');
+  for (; end - p >= 16; p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, at_signs), _mm_cmpeq_epi8(v, line_feeds)));
+    if (hits != 0) return p + __builtin_ctz(hits);
+  }
+#endif
+  while (p < end && *p != '@' && *p != '\n') ++p;
+  return p;
+}
+
+}  // namespace
+
+int read_booking_line_ending_in(booking_file& file, char digit, std::string_view& line, int& error_number) {
+  if (file.fd >= 0) {
+    const char* const data = file.buffer.get();
+    const char* p = data + file.start;
+    const char* const end = data + file.end;
+    for (;;) {
+      // The token ends at the first '@'; a line that begins with one, has
+      // none or ends in the buffer's end goes the usual way.
+      const char* const at = next_at_sign_or_line_end(p, end);
+      if (at == end || *at != '@' || at == p || !is_decimal_digit(at[-1]) || at[-1] == digit) break;
+      const char* const line_end = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+      if (line_end == nullptr) break;
+      std::size_t length = static_cast<std::size_t>(line_end - p);
+      if (length > 0 && line_end[-1] == '\r') --length;
+      if (length > max_booking_line) break;
+      ++file.line_number;
+      p = line_end + 1;
+      file.start = static_cast<std::size_t>(p - data);
+    }
+  }
+  return read_booking_line(file, line, error_number);
 }
 
 void close_booking_file(booking_file& file) {

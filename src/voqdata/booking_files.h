@@ -37,6 +37,12 @@ int open_booking_file(const std::string& name, booking_file& file, int& error_nu
 // The next line without its line end; valid until the next read. A Ctrl-Z
 // ends the file, as DOS text mode reads it.
 int read_booking_line(booking_file& file, std::string_view& line, int& error_number);
+// As read_booking_line, passing over (and counting) the lines whose first
+// token ends in a digit other than `digit`: looking for one booking number,
+// the lines of numbers that end otherwise need not be handed out. Lines it
+// cannot tell so quickly are handed out as they are.
+int read_booking_line_ending_in(booking_file& file, char digit, std::string_view& line, int& error_number);
+
 void close_booking_file(booking_file& file);
 
 // The first six tokens of a line: split at every "@", empty tokens skipped.

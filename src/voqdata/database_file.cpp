@@ -16,7 +16,7 @@ namespace {
 
 // Records per read: large enough to keep the calls few, small enough that
 // the buffer is not a cost of its own.
-constexpr std::size_t chunk_bytes = 256 * 1024;
+constexpr std::size_t chunk_bytes = 64 * 1024;
 
 // 0, the errno of a failed read, or -1 when the file ends first.
 int read_at(int fd, char* data, std::size_t count, off_t offset) {

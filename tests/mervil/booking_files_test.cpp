@@ -155,6 +155,78 @@ TEST_F(BookingFiles, ALineBeyond253CharactersIsRefusedNotSplit) {
   EXPECT_EQ(lines[12345], "RE-12345@1@01.01.94@" + std::string(12345 % 200, '9'));
 }
 
+// Passing over the lines whose number ends in another digit hands out, in
+// order and with their line numbers, every line of the plain reading whose
+// first token does not certainly end so, and stops where it stops: files of
+// more than one read piece (lines across its end), lines that begin with
+// '@', have none, end in CR or in a letter, a line too long, a Ctrl-Z.
+TEST_F(BookingFiles, PassingOverOtherNumbersHandsOutTheRestAsPlainReading) {
+  std::mt19937 random(5);
+  auto below = [&](unsigned n) { return static_cast<unsigned>(random() % n); };
+  for (int round = 0; round < 12; ++round) {
+    std::string bytes;
+    while (bytes.size() < 600 * 1024) {
+      std::string line;
+      switch (below(12)) {
+        case 0: line = "@@RE-" + std::to_string(below(100)) + "@1@01.01.95@1@1@x"; break;
+        case 1: line = "RE-" + std::to_string(below(100)) + "a@1@01.01.95@1@1@x"; break;
+        case 2: line = "RE-" + std::to_string(below(100)); break;
+        case 3: line = ""; break;
+        default: line = "RE-" + std::to_string(below(1000)) + "@" + std::string(below(60), 'x') + "@15@Text@";
+      }
+      bytes += line + (below(2) ? "\r\n" : "\n");
+    }
+    if (round % 3 == 1) bytes.insert(bytes.size() / 2, std::string(300, 'y'));
+    if (round % 3 == 2) bytes.insert(bytes.size() * 2 / 3, "\x1A");
+    const char digit = static_cast<char>('0' + below(10));
+
+    // The plain reading: every line, and whether its token ends in another digit.
+    struct read_line {
+      long number;
+      std::string text;
+      bool other;
+    };
+    std::vector<read_line> all;
+    booking_file f;
+    int err = 0;
+    const std::string p = write("B.DAT", bytes);
+    ASSERT_EQ(open_booking_file(p, f, err), booking_ok);
+    std::string_view line;
+    int plain_result = booking_ok;
+    while ((plain_result = read_booking_line(f, line, err)) == booking_ok) {
+      const std::size_t at = line.find('@');
+      const bool other = at != std::string_view::npos && at > 0 && line[at - 1] >= '0' && line[at - 1] <= '9' &&
+                         line[at - 1] != digit;
+      all.push_back({f.line_number, std::string(line), other});
+    }
+    const long plain_stop = f.line_number;
+    close_booking_file(f);
+
+    // The quick one hands out these lines in order, the others where it cannot tell.
+    ASSERT_EQ(open_booking_file(p, f, err), booking_ok);
+    std::size_t next = 0;
+    long passed_over = 0;
+    int quick_result = booking_ok;
+    while ((quick_result = read_booking_line_ending_in(f, digit, line, err)) == booking_ok) {
+      while (next < all.size() && all[next].number < f.line_number) {
+        ASSERT_TRUE(all[next].other) << "line " << all[next].number << " passed over, round " << round;
+        ++next;
+        ++passed_over;
+      }
+      ASSERT_LT(next, all.size());
+      ASSERT_EQ(all[next].number, f.line_number);
+      ASSERT_EQ(std::string(line), all[next].text);
+      ++next;
+    }
+    for (; next < all.size(); ++next) ASSERT_TRUE(all[next].other);
+    EXPECT_EQ(quick_result, plain_result) << "round " << round;
+    EXPECT_EQ(f.line_number, plain_stop) << "round " << round;
+    EXPECT_EQ(plain_result, round % 3 == 1 ? booking_line_too_long : booking_end);
+    EXPECT_GT(passed_over, 1000);
+    close_booking_file(f);
+  }
+}
+
 TEST_F(BookingFiles, TheSingleBookingFileGivesFifteenLines) {
   std::array<std::string, single_booking_lines> lines;
   int bad = 0, err = 0;

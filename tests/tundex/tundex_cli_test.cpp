@@ -225,7 +225,7 @@ TEST_F(TundexCli, ProgressLineShowsTheLastRecord) {
 }
 
 TEST_F(TundexCli, OutOfMemoryShowsTheAlert) {
-  const result r = run_in(dir_, "FAIL_MALLOC_ABOVE=200000 LD_PRELOAD=" + quote(FAIL_MALLOC_LIB) + " " +
+  const result r = run_in(dir_, "FAIL_MALLOC_ABOVE=60000 LD_PRELOAD=" + quote(FAIL_MALLOC_LIB) + " " +
                                     tundex_command({"kunden.msk", "dbase0.dat", "aus.dbf"}));
   EXPECT_EQ(r.code, 2);
   EXPECT_EQ(after_banner(r), "\nNicht genug Speicher, um die Option auszuf\xC3\xBChren !\n");
