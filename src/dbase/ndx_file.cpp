@@ -117,7 +117,27 @@ uint64_t text_prefix(const char* key, std::size_t length) {
   return prefix;
 }
 
+// Whether the keys come in their order already: the look over them needs
+// no entries of its own.
+bool keys_in_order(const ndx_state& x) {
+  const std::size_t n = x.recnos.size();
+  const auto klen = static_cast<std::size_t>(x.key_length);
+  for (std::size_t i = 1; i < n; ++i) {
+    int c = 0;
+    if (x.numeric) {
+      const double a = x.number_keys[i - 1], b = x.number_keys[i];
+      c = a < b ? -1 : a > b ? 1 : 0;
+    } else {
+      c = std::memcmp(x.text_keys.data() + (i - 1) * klen, x.text_keys.data() + i * klen, klen);
+    }
+    if (c > 0 || (c == 0 && x.recnos[i - 1] > x.recnos[i])) return false;
+  }
+  return true;
+}
+
+// The items in the order of their keys; empty when that is the order they came in.
 std::vector<uint32_t> key_order(const ndx_state& x) {
+  if (keys_in_order(x)) return {};
   const std::size_t n = x.recnos.size();
   const auto klen = static_cast<std::size_t>(x.key_length);
   const char* const keys = x.text_keys.data();
@@ -133,9 +153,7 @@ std::vector<uint32_t> key_order(const ndx_state& x) {
     }
     return a.recno < b.recno;
   };
-  bool sorted = true;
-  for (std::size_t i = 1; i < n && sorted; ++i) sorted = !before(entries[i], entries[i - 1]);
-  if (!sorted) std::sort(entries.begin(), entries.end(), before);
+  std::sort(entries.begin(), entries.end(), before);
   std::vector<uint32_t> order(n);
   for (std::size_t i = 0; i < n; ++i) order[i] = entries[i].item;
   return order;
@@ -145,6 +163,7 @@ int write_tree(ndx_state& x) {
   const std::size_t n = x.recnos.size();
   const auto klen = static_cast<std::size_t>(x.key_length);
   const std::vector<uint32_t> order = key_order(x);
+  auto item_at = [&](std::size_t k) { return order.empty() ? static_cast<uint32_t>(k) : order[k]; };
 
   // Page counts per level first, so the header can go out first.
   const std::size_t per_page = static_cast<std::size_t>(keys_per_page(x.key_length));
@@ -184,12 +203,12 @@ int write_tree(ndx_state& x) {
     put_le32(page, static_cast<uint32_t>(keys));
     for (std::size_t k = 0; k < keys; ++k) {
       unsigned char* e = page + 4 + k * entry;
-      const uint32_t item = order[done + k];
+      const uint32_t item = item_at(done + k);
       put_le32(e + 4, x.recnos[item]);
       put_key(e + 8, item);
     }
     if (keys > 0)
-      last_item.push_back(order[done + keys - 1]);
+      last_item.push_back(item_at(done + keys - 1));
     else
       last_item.push_back(0);
     page_number.push_back(next_page++);
@@ -322,6 +341,21 @@ int ndx_add_key_text(int handle, std::string_view key, long recno) {
     return record_failure(db_err_memory, 0, "nicht genug Speicher f\x81r den Index");
   }
   return succeed();
+}
+
+void ndx_expect_keys(int handle, long count) {
+  ndx_state* x = ndx_by_handle(handle);
+  if (x == nullptr || count <= 0) return;
+  try {
+    const auto n = static_cast<std::size_t>(count);
+    x->recnos.reserve(n);
+    if (x->numeric)
+      x->number_keys.reserve(n);
+    else
+      x->text_keys.reserve(n * static_cast<std::size_t>(x->key_length));
+  } catch (const std::bad_alloc&) {
+    // Then the keys find their room one by one, or report that they cannot.
+  }
 }
 
 int ndx_add_key_double(int handle, double key, long recno) {

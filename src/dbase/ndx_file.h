@@ -26,6 +26,9 @@ int ndx_create(const std::string& name, const std::string& expression, char key_
 // `fd` from here on; on failure it is closed at once. Messages name `name`.
 int ndx_create_on(int fd, const std::string& name, const std::string& expression, char key_type,
                   int key_length, int& handle);
+// Room for `count` keys at once, when the caller knows how many will come
+// (a hint: more may be added, and a failure to get the room is no error).
+void ndx_expect_keys(int handle, long count);
 // Character keys: cut or blank-padded to the key length.
 int ndx_add_key_text(int handle, std::string_view key, long recno);
 int ndx_add_key_double(int handle, double key, long recno);

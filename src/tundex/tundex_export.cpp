@@ -381,6 +381,8 @@ int export_database(const voq_mask& mask, const std::string& database_name, cons
         return report_write_failure(out, "Index nicht m\x94glich: " + db_error_detail);
       return report_write_failure(out, "DBASE-Indexdatei kann nicht angelegt werden: " + db_error_detail);
     }
+    // One key for each record at most.
+    ndx_expect_keys(ndx, count);
   }
 
   // Each record is composed where it is written from: in a piece of many

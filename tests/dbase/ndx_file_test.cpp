@@ -162,16 +162,28 @@ TEST_F(NdxFile, TreesOfEverySizeAreOrderedAndSearchable) {
   const tree_case cases[] = {{'N', 8, 0},    {'N', 8, 1},     {'N', 8, 31}, {'N', 8, 32},  {'N', 8, 1024},
                              {'N', 8, 5000}, {'C', 6, 1},     {'C', 6, 42}, {'C', 100, 4}, {'C', 100, 5},
                              {'C', 100, 21}, {'C', 100, 400}, {'C', 1, 300}};
+  // The keys come scrambled; in their order; in their order but equal keys
+  // with falling record numbers; in their order but the last two swapped.
+  for (const int arrival : {0, 1, 2, 3})
   for (const tree_case& c : cases) {
     SCOPED_TRACE(std::string(1, c.type) + " " + std::to_string(c.key_length) + " x " +
-                 std::to_string(c.count));
+                 std::to_string(c.count) + ", arrival " + std::to_string(arrival));
     const std::string p = (dir_ / "TEST.NDX").string();
     int h = -1;
     ASSERT_EQ(ndx_create(p, "NAME", c.type, c.key_length, h), db_ok);
+    if (arrival == 1) ndx_expect_keys(h, c.count);
+    // Key values with plenty of duplicates, and record numbers.
+    std::vector<std::pair<int, int>> arriving;
+    for (int i = 1; i <= c.count; ++i) arriving.push_back({(i * 7919) % (c.count / 3 + 2), i});
+    if (arrival > 0) {
+      std::sort(arriving.begin(), arriving.end(), [&](const auto& a, const auto& b) {
+        if (a.first != b.first) return a.first < b.first;
+        return arrival == 2 ? a.second > b.second : a.second < b.second;
+      });
+      if (arrival == 3 && c.count >= 2) std::swap(arriving[arriving.size() - 1], arriving[arriving.size() - 2]);
+    }
     std::vector<entry> expected;
-    for (int i = 1; i <= c.count; ++i) {
-      // Keys in a scrambled order with plenty of duplicates.
-      const int v = (i * 7919) % (c.count / 3 + 2);
+    for (const auto& [v, i] : arriving) {
       if (c.type == 'N') {
         const double d = v * 1.25 - 100;
         ASSERT_EQ(ndx_add_key_double(h, d, i), db_ok);
@@ -195,8 +207,10 @@ TEST_F(NdxFile, TreesOfEverySizeAreOrderedAndSearchable) {
     EXPECT_EQ(x.per_page, 508 / x.entry_length);
     EXPECT_EQ(x.expression, "NAME");
 
-    std::stable_sort(expected.begin(), expected.end(),
-                     [&](const entry& a, const entry& b) { return x.less(a.key, b.key); });
+    std::sort(expected.begin(), expected.end(), [&](const entry& a, const entry& b) {
+      if (x.less(a.key, b.key) || x.less(b.key, a.key)) return x.less(a.key, b.key);
+      return a.recno < b.recno;
+    });
     std::vector<entry> walked;
     walk(x, x.root, walked, nullptr);
     ASSERT_EQ(walked.size(), expected.size());
