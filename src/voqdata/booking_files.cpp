@@ -135,8 +135,8 @@ int read_booking_line(booking_file& file, std::string_view& line, int& error_num
 
 namespace {
 
-// The first '@' or line feed from p on, or end; 16 bytes at a time (a
-// token is short: a call of memchr would cost more).
+// The first '@' or line feed from p on, or end; 16 bytes at a time (the
+// lines are short: a call of memchr would cost more).
 const char* next_at_sign_or_line_end(const char* p, const char* end) {
 #if defined(__SSE2__)
   const __m128i at_signs = _mm_set1_epi8('@'), line_feeds = _mm_set1_epi8('\n');
@@ -147,6 +147,19 @@ const char* next_at_sign_or_line_end(const char* p, const char* end) {
   }
 #endif
   while (p < end && *p != '@' && *p != '\n') ++p;
+  return p;
+}
+
+// The first line feed from p on, or end; as above.
+const char* next_line_feed(const char* p, const char* end) {
+#if defined(__SSE2__)
+  const __m128i line_feeds = _mm_set1_epi8('\n');
+  for (; end - p >= 16; p += 16) {
+    const int hits = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), line_feeds));
+    if (hits != 0) return p + __builtin_ctz(hits);
+  }
+#endif
+  while (p < end && *p != '\n') ++p;
   return p;
 }
 
@@ -162,8 +175,8 @@ int read_booking_line_ending_in(booking_file& file, char digit, std::string_view
       // none or ends in the buffer's end goes the usual way.
       const char* const at = next_at_sign_or_line_end(p, end);
       if (at == end || *at != '@' || at == p || !is_decimal_digit(at[-1]) || at[-1] == digit) break;
-      const char* const line_end = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
-      if (line_end == nullptr) break;
+      const char* const line_end = next_line_feed(at, end);
+      if (line_end == end) break;
       std::size_t length = static_cast<std::size_t>(line_end - p);
       if (length > 0 && line_end[-1] == '\r') --length;
       if (length > max_booking_line) break;
