@@ -3,7 +3,8 @@
 // new batch file against cp of a batch file of the same size (the same
 // bytes written), /SINGLE of the last booking against cat of the booking
 // and the batch file (both read through), and /DELETE of the last booking
-// against cat of the batch file. Prints the medians of the CPU time and
+// against cat of the batch file; for comparison the file work of the export
+// alone (dd with fsync) against cp. Prints the medians of the CPU time and
 // their ratios; exits with 1 when a ratio misses its goal.
 //
 //   mervil_bench [MERVIL program]     (VOQ_BENCH_RUNS: rounds, at least 11)
@@ -46,6 +47,13 @@ int main(int argc, char** argv) {
     }
     // The last booking of the generated file: the search goes through all.
     const std::string last = "RE-" + std::to_string(bookings);
+    // What the file work alone costs, for comparison: a file of the batch
+    // file's size written and flushed to the disk, as MERVIL must, with
+    // nothing read or composed.
+    const std::string batch_size = std::to_string(bench::fs::file_size(dir / "STAPEL.DBF"));
+    const bench::command file_work{{"dd", "if=/dev/zero", "of=BODEN.DBF", "bs=64K", "count=" + batch_size,
+                                    "iflag=count_bytes", "conv=fsync", "status=none"},
+                                   {"BODEN.DBF"}};
     const std::vector<bench::comparison> comparisons = {
         {"Export / cp einer Stapeldatei", {{mervil, "BUCHUNG.DAT", "NEU.DBF"}, {"NEU.DBF"}},
          {{"cp", "STAPEL.DBF", "KOPIE.DBF"}, {"KOPIE.DBF"}}, goal},
@@ -54,8 +62,10 @@ int main(int argc, char** argv) {
          {{"cat", "BUCHUNG.DAT", "STAPEL.DBF"}, {}}, goal},
         {"/DELETE / cat der Stapeldatei", {{mervil, "/DELETE", "-", "STAPEL.DBF", last}, {}},
          {{"cat", "STAPEL.DBF"}, {}}, goal},
+        {"Untergrenze Export: dd mit fsync / cp", file_work, {{"cp", "STAPEL.DBF", "KOPIE.DBF"}, {"KOPIE.DBF"}}, 0},
     };
     for (const bench::comparison& c : comparisons) all = bench::print_row(bookings, c, bench::measure(c, dir, runs)) && all;
   }
+  std::printf("\nUntergrenze Export: eine Datei der Gr\xC3\xB6\xC3\x9F" "e der Stapeldatei dauerhaft geschrieben, ohne Lesen und Umwandeln.\n");
   return all ? 0 : 1;
 }

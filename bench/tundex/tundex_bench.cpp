@@ -1,7 +1,8 @@
 // TUNDEX against a copy of its database file with cp, on generated customer
 // databases of 1,000, 10,000 and 65,535 records (the most a VOQ database
 // holds): the export without an index against cp of the database file, and
-// the export with the index against the one without. Prints the medians of
+// the export with the index against the one without, and for comparison
+// the file work alone (dd with fsync) against cp. Prints the medians of
 // the CPU time and their ratios; exits with 1 when a ratio misses its goal.
 //
 //   tundex_bench [TUNDEX program]     (VOQ_BENCH_RUNS: rounds, at least 11)
@@ -38,9 +39,15 @@ int main(int argc, char** argv) {
   const bench::command indexed{{tundex, "KUNDEN.MSK", "DBASE0.DAT", "DBASE0.DBF", "DBASE0.NDX"},
                                {"DBASE0.DBF", "DBASE0.NDX"}};
   const bench::command copy{{"cp", "DBASE0.DAT", "KOPIE.DAT"}, {"KOPIE.DAT"}};
+  // What the file work alone costs, for comparison: the database file read
+  // and the same bytes written and flushed to the disk, as TUNDEX must (it
+  // puts a complete, synced file in place), with nothing converted.
+  const bench::command file_work{
+      {"dd", "if=DBASE0.DAT", "of=BODEN.DAT", "bs=64K", "conv=fsync", "status=none"}, {"BODEN.DAT"}};
   const std::vector<bench::comparison> comparisons = {
       {"ohne Index / cp der Datenbankdatei", plain, copy, goal_vs_copy},
       {"mit Index / ohne Index", indexed, plain, goal_index},
+      {"Untergrenze: dd mit fsync / cp", file_work, copy, 0},
   };
 
   bool all = true;
@@ -58,6 +65,7 @@ int main(int argc, char** argv) {
       if (records == 65535) peak_kb = std::max(peak_kb, r.ours_peak_kb);
     }
   }
+  std::printf("\nUntergrenze: dieselben Bytes gelesen und dauerhaft geschrieben, ohne Umwandlung.\n");
   const bool memory = peak_kb < goal_memory_kb;
   std::printf("\nSpeicher bei 65.535 S\xC3\xA4tzen h\xC3\xB6"
               "chstens %.1f MB (Ziel unter 64 MB)  %s\n",
