@@ -38,7 +38,8 @@ deb: setup
 	@cd $(DEB_DIR) && cpack -G DEB >/dev/null && ls $(abspath $(DEB_DIR))/*.deb
 
 bench: build
-	@for b in $$(find $(BUILD_DIR)/bench -name "*_bench" -type f -perm -u+x | sort); do echo "== $$b"; $$b || exit 1; done
+	@failed=0; for b in $$(find $(BUILD_DIR)/bench -name "*_bench" -type f -perm -u+x | sort); do \
+	  echo "== $$b"; $$b || failed=1; done; exit $$failed
 
 # The readers under libFuzzer (clang): FUZZ_SECONDS each, every one on a copy
 # of its corpus, so the tracked corpus stays as it is. Findings are kept in
