@@ -54,12 +54,12 @@ bool put_value(const record_field& f, std::string_view value, char* slot) {
 // beyond the end of its field, and written whole; what lands beyond the
 // field is written over by the next field, which lies behind it.
 
-inline __m128i load(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-inline void store(char* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+inline __m128i load16(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline void store16(char* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 
 inline void fill_blanks(char* to, std::size_t length) {
   const __m128i blanks = _mm_set1_epi8(' ');
-  for (std::size_t at = 0; at < length; at += 16) store(to + at, blanks);
+  for (std::size_t at = 0; at < length; at += 16) store16(to + at, blanks);
 }
 
 // A run of text fields: each value up to its first NUL, blanks after it,
@@ -75,7 +75,7 @@ inline uint64_t nul_bits(const char* in) {
   const __m128i zero = _mm_setzero_si128();
   uint64_t bits = 0;
   for (int q = 0; q < 4; ++q) {
-    const auto m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(load(in + 16 * q), zero)));
+    const auto m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(load16(in + 16 * q), zero)));
     bits |= static_cast<uint64_t>(m) << (16 * q);
   }
   return bits;
@@ -105,8 +105,8 @@ inline void put_text_run(const record_step& run, const char* voq, char* out) {
     const uint64_t blank = (carried & inside) | nuls;
     for (int q = 0; q < 4; ++q) {
       const __m128i keep_blank = byte_mask(static_cast<unsigned>(blank >> (16 * q)) & 0xFFFF);
-      const __m128i v = load(in + 16 * q);
-      store(to + 16 * q, _mm_or_si128(_mm_andnot_si128(keep_blank, v), _mm_and_si128(keep_blank, blanks)));
+      const __m128i v = load16(in + 16 * q);
+      store16(to + 16 * q, _mm_or_si128(_mm_andnot_si128(keep_blank, v), _mm_and_si128(keep_blank, blanks)));
     }
     in += 64;
     to += 64;
@@ -141,12 +141,12 @@ inline bool put_plain_number(const char* in, std::size_t voq_length, char* slot,
   fill_blanks(slot, length);
   // The digits as they stand, then the point and the zeros they lack.
   char* const to = slot + (length - size);
-  for (std::size_t at = 0; at < i; at += 16) store(to + at, load(in + at));
+  for (std::size_t at = 0; at < i; at += 16) store16(to + at, load16(in + at));
   if (decimals > 0) {
     char* z = to + i;
     if (!point) *z++ = '.';
     const __m128i zeros = _mm_set1_epi8('0');
-    for (char* const end = to + size; z < end; z += 16) store(z, zeros);
+    for (char* const end = to + size; z < end; z += 16) store16(z, zeros);
   }
   return true;
 }
