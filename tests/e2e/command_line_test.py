@@ -14,17 +14,10 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(__file__))
-from tmuxlib import locale_settings  # noqa: E402
+from tmuxlib import check, failures, locale_settings  # noqa: E402
 
 TUNDEX, MERVIL, KAVRO, OLBRIX, QUENTIR = (os.path.abspath(p) for p in sys.argv[1:6])
 DEMO = os.path.abspath(sys.argv[6])
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL:", message)
 
 
 def run(argv, cwd, env=None):

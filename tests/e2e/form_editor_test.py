@@ -8,19 +8,11 @@ Usage: form_editor_test.py OLBRIX DEMO_DIR
 import os
 import shutil
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(__file__))
-from tmuxlib import Tmux, leave_editor_and_quit, quit_olbrix, wait_for  # noqa: E402
+from tmuxlib import check, run_tests, Tmux, leave_editor_and_quit, quit_olbrix, wait_for  # noqa: E402
 
 OLBRIX, DEMO = (os.path.abspath(p) for p in sys.argv[1:3])
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL:", message)
 
 
 def start(workdir, args=""):
@@ -174,13 +166,8 @@ def test_mouse_in_the_editor(workdir):
 
 
 def main():
-    for test in (test_command_line_start_and_leaving, test_menu_edit_change_and_save, test_mouse_in_the_editor):
-        with tempfile.TemporaryDirectory() as workdir:
-            test(workdir)
-    if failures:
-        print(f"{len(failures)} failure(s)")
-        sys.exit(1)
-    print("all form editor tests passed")
+    sys.exit(run_tests("form editor", (test_command_line_start_and_leaving, test_menu_edit_change_and_save,
+                                       test_mouse_in_the_editor)))
 
 
 if __name__ == "__main__":

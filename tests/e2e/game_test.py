@@ -9,31 +9,15 @@ Usage: game_test.py OLBRIX DEMO_DIR
 import os
 import shutil
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(__file__))
-from tmuxlib import (Tmux, first_difference, parse_cells, quit_olbrix, screen_rows, settled,  # noqa: E402
+from tmuxlib import (check, run_tests, Tmux, first_difference, parse_cells, quit_olbrix, screen_rows, settled,  # noqa: E402
                      stable_rows, wait_for)
 
 OLBRIX, DEMO = (os.path.abspath(p) for p in sys.argv[1:3])
-failures = []
 
 CHAR_222 = "\u2590"  # what the terminal sends for the character 222 of code page 437
 BLOCK = "\u2588"     # the full block the board is drawn with
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL:", message)
-
-
-
-
-
-
-
-
 
 
 def board(t):
@@ -80,13 +64,7 @@ def test_game(workdir):
 
 
 def main():
-    if shutil.which("tmux") is None:
-        print("tmux is missing")
-        return 1
-    with tempfile.TemporaryDirectory() as d:
-        test_game(d)
-    print(f"{len(failures)} checks failed" if failures else "all game checks passed")
-    return 1 if failures else 0
+    return run_tests("game", (test_game,))
 
 
 if __name__ == "__main__":

@@ -8,21 +8,13 @@ Usage: macros_test.py OLBRIX DEMO_DIR
 import os
 import shutil
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from tmuxlib import Tmux, quit_olbrix, wait_for  # noqa: E402
+from tmuxlib import check, run_tests, Tmux, quit_olbrix, wait_for  # noqa: E402
 
 OLBRIX, DEMO = (os.path.abspath(p) for p in sys.argv[1:3])
-failures = []
 MENU = "Makro speichern"
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL:", message)
 
 
 def start(workdir, inst, number):
@@ -124,15 +116,7 @@ def test_names_and_refusals(workdir):
 
 
 def main():
-    if shutil.which("tmux") is None:
-        print("tmux is missing")
-        return 1
-    for test in (test_record_save_play, test_names_and_refusals):
-        with tempfile.TemporaryDirectory() as d:
-            print("--", test.__name__)
-            test(d)
-    print(f"{len(failures)} checks failed" if failures else "all macro checks passed")
-    return 1 if failures else 0
+    return run_tests("macro", (test_record_save_play, test_names_and_refusals))
 
 
 if __name__ == "__main__":

@@ -8,20 +8,12 @@ Usage: olbrix_frame_test.py OLBRIX DEMO_DIR DIALOGDEMO
 import os
 import shutil
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from tmuxlib import Tmux, wait_for  # noqa: E402
+from tmuxlib import check, run_tests, Tmux, wait_for  # noqa: E402
 
 OLBRIX, DEMO, DIALOGDEMO = (os.path.abspath(p) for p in sys.argv[1:4])
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL:", message)
 
 
 def installation(workdir):
@@ -226,12 +218,8 @@ def test_batch_print(workdir):
 
 
 def main():
-    for test in (test_batch_print, test_mouse_on_the_menus, test_popup_and_prompt, test_menus_and_leaving, test_alt_x, test_fatal_start, test_missing_titles, test_playback,
-                 test_help_viewer):
-        with tempfile.TemporaryDirectory() as d:
-            test(d)
-    print(f"{len(failures)} checks failed" if failures else "all OLBRIX checks passed")
-    return 1 if failures else 0
+    return run_tests("OLBRIX", (test_batch_print, test_mouse_on_the_menus, test_popup_and_prompt, test_menus_and_leaving,
+                                test_alt_x, test_fatal_start, test_missing_titles, test_playback, test_help_viewer))
 
 
 if __name__ == "__main__":

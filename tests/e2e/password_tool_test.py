@@ -13,14 +13,10 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(__file__))
+from tmuxlib import check, failures  # noqa: E402
+
 TOOL = os.path.abspath(sys.argv[1])
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL:", message)
 
 
 def run(inst, which, password=b"geheim\n"):

@@ -8,19 +8,11 @@ Usage: printing_test.py OLBRIX DEMO_DIR
 import os
 import shutil
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(__file__))
-from tmuxlib import Tmux, leave_editor_and_quit, quit_olbrix, wait_for  # noqa: E402
+from tmuxlib import check, run_tests, Tmux, leave_editor_and_quit, quit_olbrix, wait_for  # noqa: E402
 
 OLBRIX, DEMO = (os.path.abspath(p) for p in sys.argv[1:3])
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL:", message)
 
 
 def installation(workdir):
@@ -148,13 +140,8 @@ def test_test_print_shown_in_the_pager(workdir):
 
 
 def main():
-    for test in (test_printer_install, test_test_print_to_a_file_port, test_test_print_shown_in_the_pager):
-        with tempfile.TemporaryDirectory() as workdir:
-            test(workdir)
-    if failures:
-        print(f"{len(failures)} failure(s)")
-        sys.exit(1)
-    print("all printing tests passed")
+    sys.exit(run_tests("printing", (test_printer_install, test_test_print_to_a_file_port,
+                                    test_test_print_shown_in_the_pager)))
 
 
 if __name__ == "__main__":

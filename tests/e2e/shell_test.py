@@ -10,21 +10,13 @@ Usage: shell_test.py OLBRIX DEMO_DIR
 import os
 import shutil
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(__file__))
-from tmuxlib import Tmux, wait_for  # noqa: E402
+from tmuxlib import check, run_tests, Tmux, wait_for  # noqa: E402
 
 OLBRIX, DEMO = (os.path.abspath(p) for p in sys.argv[1:3])
-failures = []
 
 MARKER_TEXT = "VOQ: Kommandointerpreter aus OLBRIX aktiv - zurück mit EXIT\r\n".encode("cp437")
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL:", message)
 
 
 def children_of(pid):
@@ -155,12 +147,7 @@ def test_shell(workdir):
 
 
 def main():
-    with tempfile.TemporaryDirectory() as workdir:
-        test_shell(workdir)
-    if failures:
-        print(f"{len(failures)} failure(s)")
-        sys.exit(1)
-    print("all shell tests passed")
+    sys.exit(run_tests("shell", (test_shell,)))
 
 
 if __name__ == "__main__":

@@ -12,25 +12,17 @@ import shutil
 import struct
 import subprocess
 import sys
-import tempfile
 import termios
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from tmuxlib import (Tmux, first_difference, locale_settings, parse_cells, quit_olbrix,  # noqa: E402
+from tmuxlib import (check, run_tests, Tmux, first_difference, locale_settings, parse_cells, quit_olbrix,  # noqa: E402
                      screen_rows, settled, stable_rows, wait_for)
 
 OLBRIX, DEMO = (os.path.abspath(p) for p in sys.argv[1:3])
-failures = []
 
 NOTICE = "Das Fenster ist zu klein."
 CANNOT = "Das Terminal kann nicht benutzt werden"
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL:", message)
 
 
 def installation(workdir):
@@ -39,16 +31,8 @@ def installation(workdir):
     return target
 
 
-
-
-
-
-
-
 def resize(t, columns, lines):
     t.run("resize-window", "-t", "T", "-x", str(columns), "-y", str(lines))
-
-
 
 
 def test_small_window(workdir):
@@ -279,16 +263,9 @@ def test_codesets(workdir):
 
 
 def main():
-    if shutil.which("tmux") is None:
-        print("tmux is missing")
-        return 1
-    for test in (test_small_window, test_resize_in_pulldown, test_eight_colour_shadows,
-                 test_unusable_terminals, test_alt_x_stock_xterm, test_meta_mode_switched, test_codesets):
-        with tempfile.TemporaryDirectory() as d:
-            print("--", test.__name__)
-            test(d)
-    print(f"{len(failures)} checks failed" if failures else "all terminal checks passed")
-    return 1 if failures else 0
+    return run_tests("terminal", (test_small_window, test_resize_in_pulldown, test_eight_colour_shadows,
+                                  test_unusable_terminals, test_alt_x_stock_xterm, test_meta_mode_switched,
+                                  test_codesets))
 
 
 if __name__ == "__main__":

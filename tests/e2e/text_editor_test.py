@@ -10,21 +10,13 @@ import os
 import shutil
 import stat
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from tmuxlib import Tmux, quit_olbrix, wait_for  # noqa: E402
+from tmuxlib import check, run_tests, Tmux, quit_olbrix, wait_for  # noqa: E402
 
 OLBRIX, DEMO = (os.path.abspath(p) for p in sys.argv[1:3])
-failures = []
 LEGEND = "F2 Sichern"
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL:", message)
 
 
 def start(workdir, test_data, env=""):
@@ -178,15 +170,8 @@ def test_zoom_menu_and_mouse(workdir):
 
 
 def main():
-    if shutil.which("tmux") is None:
-        print("tmux is missing")
-        return 1
-    for test in (test_edit_and_save, test_escape_leaves_the_file, test_external_editor, test_zoom_menu_and_mouse):
-        with tempfile.TemporaryDirectory() as d:
-            print("--", test.__name__)
-            test(d)
-    print(f"{len(failures)} checks failed" if failures else "all text editor checks passed")
-    return 1 if failures else 0
+    return run_tests("text editor", (test_edit_and_save, test_escape_leaves_the_file, test_external_editor,
+                                     test_zoom_menu_and_mouse))
 
 
 if __name__ == "__main__":

@@ -8,22 +8,14 @@ Usage: tmux_terminal_test.py KEYECHO SCREENDEMO
 """
 import os
 import re
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from tmuxlib import Tmux, parse_cells, wait_for  # noqa: E402
+from tmuxlib import Tmux, check, parse_cells, run_tests, wait_for  # noqa: E402
 
 KEYECHO, SCREENDEMO = sys.argv[1:3]
-failures = []
-
-
-def fail(msg):
-    failures.append(msg)
-    print("FAIL:", msg)
 
 
 def read_lines(path):
@@ -70,7 +62,7 @@ def key_test(workdir):
     t = Tmux(workdir, f"{KEYECHO} {log}")
     try:
         if not wait_for(lambda: "READY" in read_lines(log)):
-            fail("keyecho did not start")
+            check(False, "keyecho did not start")
             return
         seen = 1
 
@@ -78,43 +70,43 @@ def key_test(workdir):
             nonlocal seen
             lines = wait_for(lambda: len(read_lines(log)) > seen and read_lines(log), 3.0)
             if not lines or len(lines) <= seen:
-                fail(f"{label}: nothing arrived")
+                check(False, f"{label}: nothing arrived")
                 return None
             entry = lines[seen]
             seen = len(lines) if len(lines) == seen + 1 else seen + 1
             return entry
 
-        def check(label, entry, value, shift):
+        def check_key(label, entry, value, shift):
             if entry is None:
                 return
             m = re.match(r"KEY ([0-9A-F]{4}) SHIFT ([0-9A-F]{2})", entry)
             if not m:
-                fail(f"{label}: unexpected log line {entry!r}")
+                check(False, f"{label}: unexpected log line {entry!r}")
                 return
             got, got_shift = int(m.group(1), 16), int(m.group(2), 16)
             if got != value or (shift is not None and got_shift != shift):
-                fail(f"{label}: got {got:04X}/{got_shift:02X}, want {value:04X}/{shift if shift is not None else 0:02X}")
+                check(False, f"{label}: got {got:04X}/{got_shift:02X}, want {value:04X}/{shift if shift is not None else 0:02X}")
 
         for key, value, shift in KEY_CASES:
             t.keys(key)
-            check(key, next_entry(key), value, shift)
+            check_key(key, next_entry(key), value, shift)
         for text, value in LITERAL_CASES:
             t.literal(text)
-            check(text, next_entry(text), value, None)
+            check_key(text, next_entry(text), value, None)
 
         # A character without a code page 437 code is refused: the next key comes through.
         t.literal("€")
         t.keys("b")
-        check("euro refused", next_entry("euro"), 0x62, None)
+        check_key("euro refused", next_entry("euro"), 0x62, None)
 
         # Esc alone, after the escape delay, is Esc, not the start of a sequence.
         t.keys("Escape")
         time.sleep(0.2)
-        check("Escape", next_entry("Escape"), 0x1B, None)
+        check_key("Escape", next_entry("Escape"), 0x1B, None)
 
         # Mouse: the program asks for SGR reports.
         if t.display("#{mouse_sgr_flag}") != "1":
-            fail("SGR mouse mode is not on")
+            check(False, "SGR mouse mode is not on")
         t.literal("\x1b[<0;11;6M")
         t.literal("\x1b[<0;11;6m")
         t.literal("\x1b[<2;80;25M")
@@ -124,15 +116,15 @@ def key_test(workdir):
         got = wait_for(lambda: all(w in read_lines(log) for w in want) and read_lines(log), 3.0)
         for w in want:
             if not got or w not in got:
-                fail(f"mouse: missing {w!r}")
+                check(False, f"mouse: missing {w!r}")
 
         # Ctrl+X ends it with 0 and the terminal is given back.
         t.keys("C-x")
         if not wait_for(lambda: "EXIT=0" in t.capture(), 3.0):
-            fail("keyecho did not end on Ctrl+X: " + t.capture())
+            check(False, "keyecho did not end on Ctrl+X: " + t.capture())
         flags = t.display("#{alternate_on} #{mouse_any_flag} #{keypad_flag} #{cursor_flag}")
         if flags != "0 0 0 1":
-            fail(f"terminal not restored after exit: {flags}")
+            check(False, f"terminal not restored after exit: {flags}")
     finally:
         t.kill()
 
@@ -142,7 +134,7 @@ def screen_test(workdir):
     t = Tmux(workdir, f"{SCREENDEMO} {log}")
     try:
         if not wait_for(lambda: "DRAWN" in read_lines(log)):
-            fail("screendemo did not draw")
+            check(False, "screendemo did not draw")
             return
         time.sleep(0.2)
         text = t.capture().split("\n")
@@ -151,13 +143,13 @@ def screen_test(workdir):
         def expect_text(line, column, want):
             got = text[line][column:column + len(want)]
             if got != want:
-                fail(f"text at {line},{column}: got {got!r}, want {want!r}")
+                check(False, f"text at {line},{column}: got {got!r}, want {want!r}")
 
         def expect_cell(line, column, ch, fg, bg, blink=False):
             c = cells[line][column]
             c = (c.ch, c.fg, c.bg, c.blink)
             if c != (ch, fg, bg, blink):
-                fail(f"cell {line},{column}: got {c}, want {(ch, fg, bg, blink)}")
+                check(False, f"cell {line},{column}: got {c}, want {(ch, fg, bg, blink)}")
 
         expect_text(0, 0, "░" * 80)
         expect_text(5, 10, "╔" + "═" * 28 + "╗")
@@ -178,10 +170,10 @@ def screen_test(workdir):
         expect_cell(20, 0, "B", 15, 2, True)  # 0xAF: blinking white on green
         cursor = t.display("#{cursor_x} #{cursor_y} #{cursor_flag}")
         if cursor != "6 22 1":
-            fail(f"cursor: got {cursor!r}, want '6 22 1'")
+            check(False, f"cursor: got {cursor!r}, want '6 22 1'")
         t.keys("q")
         if not wait_for(lambda: "EXIT=0" in t.capture(), 3.0):
-            fail("screendemo did not end on a key")
+            check(False, "screendemo did not end on a key")
     finally:
         t.kill()
 
@@ -192,27 +184,20 @@ def signal_test(workdir):
     t = Tmux(workdir, f"{KEYECHO} {log}")
     try:
         if not wait_for(lambda: "READY" in read_lines(log)):
-            fail("keyecho did not start for the signal test")
+            check(False, "keyecho did not start for the signal test")
             return
         subprocess.run(["pkill", "-TERM", "-f", f"^{KEYECHO} {log}"], check=False)
         if not wait_for(lambda: "EXIT=143" in t.capture(), 5.0):
-            fail("keyecho did not end on SIGTERM: " + t.capture())
+            check(False, "keyecho did not end on SIGTERM: " + t.capture())
         flags = t.display("#{alternate_on} #{mouse_any_flag} #{keypad_flag} #{cursor_flag}")
         if flags != "0 0 0 1":
-            fail(f"terminal not restored after SIGTERM: {flags}")
+            check(False, f"terminal not restored after SIGTERM: {flags}")
     finally:
         t.kill()
 
 
 def main():
-    if shutil.which("tmux") is None:
-        print("tmux is missing")
-        return 1
-    for test in (key_test, screen_test, signal_test):
-        with tempfile.TemporaryDirectory() as d:
-            test(d)
-    print(f"{len(failures)} checks failed" if failures else "all terminal checks passed")
-    return 1 if failures else 0
+    return run_tests("terminal", (key_test, screen_test, signal_test))
 
 
 if __name__ == "__main__":

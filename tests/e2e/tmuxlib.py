@@ -1,9 +1,35 @@
 """A private tmux server of 80 x 25 for the end-to-end tests."""
 import os
 import re
+import shutil
 import subprocess
+import tempfile
 import time
 from collections import namedtuple
+
+
+# The failed checks of the running test script, each printed when it fails.
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL:", message)
+
+
+def run_tests(what, tests):
+    """Runs each test in a fresh temporary directory after the others and
+    gives the script's exit code: 1 when tmux is missing or a check failed."""
+    if shutil.which("tmux") is None:
+        print("tmux is missing")
+        return 1
+    for test in tests:
+        with tempfile.TemporaryDirectory() as d:
+            print("--", test.__name__)
+            test(d)
+    print(f"{len(failures)} checks failed" if failures else f"all {what} checks passed")
+    return 1 if failures else 0
 
 
 class Tmux:
