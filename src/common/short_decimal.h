@@ -37,3 +37,10 @@ inline bool short_decimal_value(std::string_view text, double& value) {
   value = negative ? -v : v;
   return true;
 }
+
+// The value of a run of digits checked before (a year, a month, YYYYMMDD).
+inline long digit_run_value(std::string_view digits) {
+  long n = 0;
+  for (char c : digits) n = n * 10 + (c - '0');
+  return n;
+}

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/ascii_text.h"
+#include "common/short_decimal.h"
 
 namespace {
 
@@ -14,13 +15,6 @@ int days_in_month(int year, int month) {
   static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (month == 2 && ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0)) return 29;
   return days[month - 1];
-}
-
-// The number of a run of digits: year, month or day of a checked date.
-int date_part_value(std::string_view s) {
-  int v = 0;
-  for (char c : s) v = v * 10 + (c - '0');
-  return v;
 }
 
 }  // namespace
@@ -186,9 +180,9 @@ bool dbase_date_valid(std::string_view text) {
 }
 
 long dbase_julian_day(std::string_view yyyymmdd) {
-  const long year = date_part_value(yyyymmdd.substr(0, 4));
-  const long month = date_part_value(yyyymmdd.substr(4, 2));
-  const long day = date_part_value(yyyymmdd.substr(6, 2));
+  const long year = digit_run_value(yyyymmdd.substr(0, 4));
+  const long month = digit_run_value(yyyymmdd.substr(4, 2));
+  const long day = digit_run_value(yyyymmdd.substr(6, 2));
   const long a = (14 - month) / 12;
   const long y = year + 4800 - a;
   const long m = month + 12 * a - 3;

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <string>
 
+#include "common/short_copy.h"
 #include "dbase/dbase.h"
 #include "dbase/dbase_numbers.h"
 #include "mervil/mervil.h"
 #include "mervil/decimal_digits.h"
-#include "mervil/short_copy.h"
 
 bool make_batch_plan(int handle, batch_plan& plan, std::string& fault) {
   std::vector<dbf_field> fields;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "mervil/short_copy.h"
+#include "common/short_copy.h"
 
 // The two digits of 0 to 99, in the order they are written.
 struct digit_pairs {

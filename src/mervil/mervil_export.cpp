@@ -20,12 +20,13 @@
 #include "common/atomic_file.h"
 #include "common/file_helpers.h"
 #include "common/host_path.h"
+#include "common/short_copy.h"
+#include "common/short_decimal.h"
 #include "console/console.h"
 #include "dbase/dbase.h"
 #include "dbase/dbf_mervil_ops.h"
 #include "mervil/decimal_digits.h"
 #include "mervil/mervil.h"
-#include "mervil/short_copy.h"
 #include "voqdata/booking_files.h"
 #include "voqdata/voq_values.h"
 
@@ -69,13 +70,6 @@ void finish_booking_progress(booking_progress& p) {
   cputs(progress_label + (p.number > 0 ? std::to_string(p.number) : std::string()));
 }
 
-// YYYYMMDD as a number, for comparing.
-long date_number(const std::string& yyyymmdd) {
-  long n = 0;
-  for (char c : yyyymmdd) n = n * 10 + (c - '0');
-  return n;
-}
-
 // The net amount is the booking's amount with the sign turned.
 void negated(std::string_view number, std::string& out) {
   out.clear();
@@ -95,7 +89,7 @@ bool range_date(const std::string& text, long fallback, long& out) {
   if (text.empty()) return true;
   std::string yyyymmdd;
   if (voq_date_to_dbase(text, yyyymmdd) != 1) return false;
-  out = date_number(yyyymmdd);
+  out = digit_run_value(yyyymmdd);
   return true;
 }
 
@@ -730,7 +724,7 @@ int export_bookings(const gsfibu_config& config, const export_request& request) 
     if (voq_date_to_dbase(b.date, date) != 1)
       return run.abandon_run(where() + in_quotes(b.date) + " ist kein g\x81ltiges Datum",
                              mervil_input_refused);
-    const long day = date_number(date);
+    const long day = digit_run_value(date);
     if (day < first || day > last) return go_on;
 
     if (single) {

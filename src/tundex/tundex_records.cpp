@@ -10,6 +10,7 @@
 #endif
 
 #include "common/ascii_text.h"
+#include "common/short_copy.h"
 #include "common/short_decimal.h"
 #include "dbase/dbase_numbers.h"
 #include "voqdata/database_file.h"
@@ -56,11 +57,6 @@ bool put_value(const record_field& f, std::string_view value, char* slot) {
 
 inline __m128i load16(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 inline void store16(char* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
-
-inline void fill_blanks(char* to, std::size_t length) {
-  const __m128i blanks = _mm_set1_epi8(' ');
-  for (std::size_t at = 0; at < length; at += 16) store16(to + at, blanks);
-}
 
 // A run of text fields: each value up to its first NUL, blanks after it,
 // 64 bytes at a time. Which bytes become blanks is worked out on bit masks
@@ -131,14 +127,14 @@ inline bool put_plain_number(const char* in, std::size_t voq_length, char* slot,
   if (i < voq_length && in[i] != '\0') return false;
   if (whole == 0) {
     if (point) return false;
-    fill_blanks(slot, length);  // an empty value
+    blanks_wide(slot, length);  // an empty value
     return true;
   }
   const std::size_t fraction = point ? i - whole - 1 : 0;
   if ((whole > 1 && in[0] == '0') || fraction > decimals) return false;
   const std::size_t size = whole + (decimals > 0 ? 1 + decimals : 0);
   if (size > length) return false;
-  fill_blanks(slot, length);
+  blanks_wide(slot, length);
   // The digits as they stand, then the point and the zeros they lack.
   char* const to = slot + (length - size);
   for (std::size_t at = 0; at < i; at += 16) store16(to + at, load16(in + at));

@@ -1,4 +1,5 @@
-// Copies into the short fields of a batch record.
+// Copies and blanks in the short fields of a dBASE record, as the exporters
+// compose their records.
 #pragma once
 
 #include <cstddef>
