@@ -7,7 +7,8 @@
 
 #include "common/file_helpers.h"
 #include "dbase/dbase.h"
-#include "dbase/dbf_mervil_ops.h"
+#include "dbase/dbf_number_lookup.h"
+#include "dbase/dbf_undo.h"
 #include "mervil/mervil.h"
 #include "voqdata/booking_files.h"
 #include "voqdata/voq_values.h"

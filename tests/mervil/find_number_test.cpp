@@ -7,7 +7,7 @@
 
 #include "dbase/dbase.h"
 #include "dbase/dbf_file.h"
-#include "dbase/dbf_mervil_ops.h"
+#include "dbase/dbf_number_lookup.h"
 #include "mervil_fixture.h"
 
 namespace {

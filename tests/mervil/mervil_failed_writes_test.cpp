@@ -19,7 +19,7 @@
 
 #include "dbase/dbase.h"
 #include "dbase/dbf_file.h"
-#include "dbase/dbf_mervil_ops.h"
+#include "dbase/dbf_undo.h"
 #include "mervil_fixture.h"
 
 #include "../common/run_program.h"

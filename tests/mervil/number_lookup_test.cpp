@@ -13,7 +13,7 @@
 #include "dbase/dbase.h"
 #include "dbase/dbase_numbers.h"
 #include "dbase/dbf_file.h"
-#include "dbase/dbf_mervil_ops.h"
+#include "dbase/dbf_number_lookup.h"
 #include "mervil/mervil.h"
 #include "mervil_fixture.h"
 

@@ -1,16 +1,8 @@
-// What MERVIL needs of a .DBF data file beyond the usual routines: looking a
-// number up without reading the file record by record, and taking back an
-// in-place change that failed half way.
+// Taking back an in-place change of a .DBF data file that failed half way:
+// what the change can touch is remembered before it and written back after.
 #pragma once
 
 #include <string>
-
-// The first record, from record 1 on, whose field `field` (0-based) holds
-// `value` as dbf_get_double reads it (a blank field is 0); a record marked
-// deleted counts as well. `recno` is its number, 0 when no record holds the
-// value. The file is opened read-only for the search and closed again; a
-// record count larger than the file is a read failure. Sets db_status.
-int dbf_find_number(const std::string& name, int field, double value, long& recno);
 
 // What an in-place change can touch: the length of the file, the start of
 // the header (last-update date and record count), the bytes from the end of

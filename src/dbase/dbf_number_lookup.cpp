@@ -1,17 +1,15 @@
-#include "dbase/dbf_mervil_ops.h"
+#include "dbase/dbf_number_lookup.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
-#include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <cerrno>
 #include <memory>
 #include <new>
 #include <string_view>
@@ -104,13 +102,6 @@ class usual_field_match {
 #endif
 };
 
-struct fd_closer {
-  int fd;
-  ~fd_closer() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
 }  // namespace
 
 int dbf_find_number(const std::string& name, int field, double value, long& recno) {
@@ -120,7 +111,7 @@ int dbf_find_number(const std::string& name, int field, double value, long& recn
     const int err = errno;
     return record_failure(db_err_open, err, name + ": " + db_errno_text(err));
   }
-  fd_closer closer{fd};
+  descriptor_owner closer{fd};
   auto refuse = [&](int code, int err, const std::string& why) {
     return record_failure(code, err, name + ": " + why);
   };
@@ -183,91 +174,5 @@ int dbf_find_number(const std::string& name, int field, double value, long& recn
       }
     }
   }
-  return succeed();
-}
-
-namespace {
-
-// The header bytes a change rewrites (date and record count) lie in the first 32.
-constexpr std::size_t kept_header = descriptor_size;
-
-}  // namespace
-
-int dbf_remember_for_undo(const std::string& name, long recno, dbf_change_undo& undo) {
-  undo = dbf_change_undo{};
-  const int fd = ::open(host_path(name).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    const int err = errno;
-    return record_failure(db_err_open, err, name + ": " + db_errno_text(err));
-  }
-  fd_closer closer{fd};
-  auto refuse = [&](int code, int err, const std::string& why) {
-    return record_failure(code, err, name + ": " + why);
-  };
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    const int err = errno;
-    return refuse(db_err_read, err, db_errno_text(err));
-  }
-  const long long length = st.st_size;
-  std::string header(kept_header, '\0');
-  int err = read_fully(fd, header.data(), header.size(), 0);
-  if (err > 0) return refuse(db_err_read, err, db_errno_text(err));
-  const auto* h = reinterpret_cast<const unsigned char*>(header.data());
-  if (err < 0 || (h[0] & 0x07) != 0x03) return refuse(db_err_format, 0, "keine DBASE-III-Datei");
-  const long long count = get_le32(h + 4);
-  const long long header_length = get_le16(h + 8);
-  const long long record_length = get_le16(h + 10);
-
-  // An append writes its records and the end mark from the end of the last
-  // record on: usually over the end mark alone, over whatever another program
-  // left behind it otherwise.
-  const long long tail_at = header_length + count * record_length;
-  std::string tail;
-  if (tail_at < length) {
-    tail.assign(static_cast<std::size_t>(length - tail_at), '\0');
-    err = read_fully(fd, tail.data(), tail.size(), static_cast<off_t>(tail_at));
-    if (err != 0)
-      return refuse(db_err_read, err > 0 ? err : 0, err > 0 ? db_errno_text(err) : "Datei gek\x81rzt");
-  }
-  std::string record;
-  long long record_at = 0;
-  if (recno >= 1 && recno <= count) {
-    record_at = header_length + (recno - 1) * record_length;
-    const long long kept = std::min(record_length, std::max(0LL, length - record_at));
-    record.assign(static_cast<std::size_t>(kept), '\0');
-    err = read_fully(fd, record.data(), record.size(), static_cast<off_t>(record_at));
-    if (err != 0)
-      return refuse(db_err_read, err > 0 ? err : 0, err > 0 ? db_errno_text(err) : "Datei gek\x81rzt");
-  }
-  undo.name = name;
-  undo.length = length;
-  undo.header = std::move(header);
-  undo.tail_at = tail_at;
-  undo.tail = std::move(tail);
-  undo.record_at = record_at;
-  undo.record = std::move(record);
-  return succeed();
-}
-
-int dbf_undo_change(const dbf_change_undo& undo) {
-  if (undo.length < 0) return succeed();
-  const int fd = ::open(host_path(undo.name).c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0) {
-    const int err = errno;
-    return record_failure(db_err_open, err, undo.name + ": " + db_errno_text(err));
-  }
-  fd_closer closer{fd};
-  // Shortening first: every byte written back then lies inside the file and
-  // needs no room, even on a full disk. The header goes last, so that its
-  // record count never promises a record that is not back yet.
-  int err = ::ftruncate(fd, static_cast<off_t>(undo.length)) == 0 ? 0 : errno;
-  if (err == 0 && !undo.tail.empty())
-    err = write_fully(fd, undo.tail.data(), undo.tail.size(), static_cast<off_t>(undo.tail_at));
-  if (err == 0 && !undo.record.empty())
-    err = write_fully(fd, undo.record.data(), undo.record.size(), static_cast<off_t>(undo.record_at));
-  if (err == 0) err = write_fully(fd, undo.header.data(), undo.header.size(), 0);
-  if (err == 0 && ::fsync(fd) != 0) err = errno;
-  if (err != 0) return record_failure(db_err_write, err, undo.name + ": " + db_errno_text(err));
   return succeed();
 }
