@@ -236,6 +236,239 @@ std::string number_field_text(const dbf_field& f) {
   return s;
 }
 
+// What one export shares: the fields, the VOQ database read, the dBASE files
+// written (given back on every way out), and the layout of the records.
+struct export_run {
+  std::vector<export_field> fields;
+  std::vector<dbf_field> dbase_fields;
+  voq_database database;
+  long count = 0;  // records of the database
+  outputs out;
+  int dbf = -1, ndx = -1;
+  bool with_index = false;
+  index_key key;
+  record_layout layout;
+};
+
+// The steps of an export return go_on, or the exit code it ended with.
+constexpr int go_on = -1;
+
+int open_database(export_run& run, const voq_mask& mask, const std::string& database_name) {
+  int error_number = 0;
+  switch (open_database_file(database_name, static_cast<std::size_t>(mask.record_length), run.database,
+                             error_number)) {
+    case database_ok: break;
+    case database_no_memory: alertbox(out_of_memory_text, 1, 18, 1, 1); return tundex_no_memory;
+    case database_too_short:
+      put_bell_message("\nVOQ/VOQKASSE-Datendatei ist k\x81rzer, als ihre Satzanzahl angibt !\n\n");
+      return tundex_bad_input;
+    default:
+      put_bell_message("\nVOQ/VOQKASSE-Datendatei kann nicht gelesen werden (" + db_errno_text(error_number) +
+                       ") !\n\n");
+      return tundex_bad_input;
+  }
+  run.count = run.database.record_count;
+  return go_on;
+}
+
+// The data file: written directly to a device or FIFO, otherwise made as a
+// temporary file beside the target.
+int create_dbase_file(export_run& run, const std::string& dbase_name) {
+  outputs& out = run.out;
+  prepare_output(out.dbase, dbase_name);
+  db_init(20);
+  if (out.dbase.direct) {
+    if (dbf_create(dbase_name, run.dbase_fields) != db_ok) {
+      close_database_file(run.database);
+      if (db_status == db_err_field_list)
+        return report_write_failure(out, "Feldliste f\x81r DBASE III nicht zul\x84ssig: " + db_error_detail);
+      // A create that failed while writing may have left a file behind.
+      out.dbase.created = db_status != db_err_create;
+      return report_write_failure(out, "DBASE-Datei kann nicht angelegt werden: " + db_error_detail);
+    }
+    out.dbase.created = true;
+    if (dbf_open(dbase_name, dbf_read_write, run.dbf) != db_ok) {
+      close_database_file(run.database);
+      return report_write_failure(out,
+                                  "DBASE-Datei kann nicht ge\x94"
+                                  "ffnet werden: " +
+                                      db_error_detail);
+    }
+  } else {
+    // A field list dBASE III refuses needs no file to say so.
+    const int fd = dbf_check_fields(run.dbase_fields) == db_ok ? create_temporary_output(out.dbase) : -1;
+    if (fd < 0 || dbf_create_on(fd, dbase_name, run.dbase_fields, run.dbf) != db_ok) {
+      close_database_file(run.database);
+      if (db_status == db_err_field_list)
+        return report_write_failure(out, "Feldliste f\x81r DBASE III nicht zul\x84ssig: " + db_error_detail);
+      out.dbase.created = fd >= 0;
+      if (db_status == db_err_create || db_status == db_err_write)
+        return report_write_failure(out, "DBASE-Datei kann nicht angelegt werden: " + db_error_detail);
+      return report_write_failure(out,
+                                  "DBASE-Datei kann nicht ge\x94"
+                                  "ffnet werden: " +
+                                      db_error_detail);
+    }
+    out.dbase.created = true;
+  }
+  return go_on;
+}
+
+// The index file on the first field, made as the data file is.
+int create_index_file(export_run& run, const std::string& index_name) {
+  outputs& out = run.out;
+  run.key = index_key_for(run.fields[0]);
+  const index_key& key = run.key;
+  prepare_output(out.index, index_name);
+  int result = db_ok;
+  if (out.index.direct) {
+    result = ndx_create(index_name, key.expression, key.type, key.length, run.ndx);
+    out.index.created = result == db_ok || db_status == db_err_write;
+  } else {
+    const int fd = create_temporary_output(out.index);
+    result = fd < 0 ? db_status : ndx_create_on(fd, index_name, key.expression, key.type, key.length, run.ndx);
+    out.index.created = fd >= 0 && (result == db_ok || db_status == db_err_write);
+  }
+  if (result != db_ok) {
+    close_database_file(run.database);
+    if (db_status == db_err_key) return report_write_failure(out, "Index nicht m\x94glich: " + db_error_detail);
+    return report_write_failure(out, "DBASE-Indexdatei kann nicht angelegt werden: " + db_error_detail);
+  }
+  // One key for each record at most.
+  ndx_expect_keys(run.ndx, run.count);
+  return go_on;
+}
+
+// Where each field lies in either record: the data file gives the places
+// in its records.
+int plan_record_layout(export_run& run, const voq_mask& mask) {
+  record_layout& layout = run.layout;
+  std::span<char> record_buffer;
+  dbf_record_span(run.dbf, record_buffer);
+  layout.voq_length = static_cast<std::size_t>(mask.record_length);
+  layout.dbase_length = record_buffer.size();
+  for (std::size_t j = 0; j < run.fields.size(); ++j) {
+    dbf_field info;
+    std::size_t offset = 0;
+    dbf_field_info(run.dbf, static_cast<int>(j), info);
+    dbf_field_offset(run.dbf, static_cast<int>(j), offset);
+    const auto length = static_cast<std::size_t>(info.length);
+    if (offset + length > layout.dbase_length)
+      return report_write_failure(run.out, "DBASE-Datensatz passt nicht zur Feldliste");
+    layout.fields.push_back({run.fields[j].offset, run.fields[j].length, offset, length, info.type, info.decimals});
+  }
+  check_record_layout(layout);
+  return go_on;
+}
+
+// The records of the database into the data file, and their keys into the
+// index. Each record is composed where it is written from: in a piece of
+// many records, handed to the data file whole when it holds
+// dbf_append_piece bytes, the steps in which the data file writes records
+// appended one by one.
+int write_records(export_run& run) {
+  const record_layout& layout = run.layout;
+  voq_database& database = run.database;
+  const long count = run.count;
+  const int dbf = run.dbf, ndx = run.ndx;
+  const bool with_index = run.with_index;
+  const std::vector<export_field>& fields = run.fields;
+  outputs& out = run.out;
+  const std::size_t record_size = layout.dbase_length;
+  const long per_piece = static_cast<long>((dbf_append_piece + record_size - 1) / record_size);
+  std::vector<char> piece(static_cast<std::size_t>(per_piece) * record_size + record_slack);
+  long in_piece = 0;
+  long appended = dbf_record_count(dbf);
+  // A record at the end of the reader's buffer is read from a copy with room behind it.
+  std::vector<char> padded(layout.voq_length + record_slack);
+  const export_field& key_field = fields[0];
+  const char key_type = run.key.type;
+  const std::size_t key_offset = layout.fields[0].offset, key_length = layout.fields[0].length;
+
+  record_progress progress;
+  start_record_progress(progress, count);
+  for (long k = 0; k < count; ++k) {
+    if ((k & 0xFF) == 0) show_record_progress(progress, k + 1);
+    std::string_view record;
+    int error_number = 0;
+    if (read_database_record(database, k, record, error_number) != database_ok) {
+      finish_record_progress(progress, k + 1);
+      close_database_file(database);
+      return remove_outputs_and_report(
+          out,
+          "Fehler beim Lesen der VOQ/VOQKASSE-Datendatei (" +
+              (error_number ? db_errno_text(error_number) : std::string("Datei zu kurz")) + ")",
+          tundex_bad_input);
+    }
+    // Deleted records lack the end mark; they are passed over, but counted.
+    if (!record_is_valid(record)) continue;
+
+    const char* voq = record.data();
+    const char* const chunk_end =
+        database.chunk.get() + static_cast<std::size_t>(database.chunk_records) * database.record_length;
+    if (record.size() != layout.voq_length || voq + record.size() + record_slack > chunk_end) {
+      std::copy(record.begin(), record.end(), padded.begin());
+      voq = padded.data();
+    }
+    char* const slot = piece.data() + static_cast<std::size_t>(in_piece) * record_size;
+    if (const int bad = record_quick(layout, voq, slot); bad >= 0) {
+      // The value lives in the reader's buffer: the message is made before it goes.
+      const export_field& f = fields[static_cast<std::size_t>(bad)];
+      const std::string value(record_field_value(record, f.offset, f.length));
+      const std::string headline = "Datensatz Nr. " + std::to_string(k + 1) + ": Wert \"" + value +
+                                   "\" passt nicht in das DBASE-Feld " + f.dbase.name + " (" +
+                                   number_field_text(f.dbase) + ")";
+      finish_record_progress(progress, k + 1);
+      close_database_file(database);
+      return report_write_failure(out, headline);
+    }
+    const long recno = appended + in_piece + 1;
+    if (++in_piece == per_piece) {
+      if (dbf_append_records(dbf, piece.data(), in_piece) != db_ok) {
+        finish_record_progress(progress, k + 1);
+        close_database_file(database);
+        return report_write_failure(out, "Fehler beim Schreiben: " + db_error_detail);
+      }
+      appended += in_piece;
+      in_piece = 0;
+    }
+    if (with_index) {
+      const std::string_view raw(slot + key_offset, key_length);
+      int result = db_ok;
+      if (key_field.dbase.type == 'L')
+        result = ndx_add_key_text(ndx, raw == "T" || raw == "Y" ? "T" : "F", recno);
+      else if (key_field.dbase.type == 'D')
+        result = ndx_add_key_double(ndx, date_key(raw), recno);
+      else if (key_type == 'N')
+        result = ndx_add_key_double(ndx, number_key(raw), recno);
+      else
+        result = ndx_add_key_text(ndx, raw, recno);
+      if (result != db_ok) {
+        finish_record_progress(progress, k + 1);
+        close_database_file(database);
+        return report_write_failure(out, "Index nicht m\x94glich: " + db_error_detail);
+      }
+    }
+  }
+  finish_record_progress(progress, count);
+  close_database_file(database);
+
+  if ((in_piece > 0 && dbf_append_records(dbf, piece.data(), in_piece) != db_ok) || dbf_close(dbf) != db_ok)
+    return report_write_failure(out, "Fehler beim Schreiben: " + db_error_detail);
+  return go_on;
+}
+
+// The index closed and both files put in place.
+int finish_export(export_run& run) {
+  if (run.with_index && ndx_close(run.ndx) != db_ok)
+    return report_write_failure(run.out, "Fehler beim Schreiben: " + db_error_detail);
+  std::string failed;
+  if (const int err = commit_outputs(run.out, failed); err != 0)
+    return report_write_failure(run.out, "Fehler beim Schreiben: " + failed + ": " + db_errno_text(err));
+  db_exit();
+  return tundex_done;
+}
+
 }  // namespace
 
 std::vector<export_field> build_export_fields(const voq_mask& mask) {
@@ -303,191 +536,14 @@ index_key index_key_for(const export_field& field0) {
 
 int export_database(const voq_mask& mask, const std::string& database_name, const std::string& dbase_name,
                     const std::string& index_name) {
-  const std::vector<export_field> fields = build_export_fields(mask);
-  std::vector<dbf_field> dbase_fields;
-  for (const export_field& f : fields) dbase_fields.push_back(f.dbase);
-
-  voq_database database;
-  int error_number = 0;
-  switch (open_database_file(database_name, static_cast<std::size_t>(mask.record_length), database,
-                             error_number)) {
-    case database_ok: break;
-    case database_no_memory: alertbox(out_of_memory_text, 1, 18, 1, 1); return tundex_no_memory;
-    case database_too_short:
-      put_bell_message("\nVOQ/VOQKASSE-Datendatei ist k\x81rzer, als ihre Satzanzahl angibt !\n\n");
-      return tundex_bad_input;
-    default:
-      put_bell_message("\nVOQ/VOQKASSE-Datendatei kann nicht gelesen werden (" + db_errno_text(error_number) +
-                       ") !\n\n");
-      return tundex_bad_input;
-  }
-  const long count = database.record_count;
-
-  outputs out;
-  prepare_output(out.dbase, dbase_name);
-  db_init(20);
-  int dbf = -1, ndx = -1;
-  if (out.dbase.direct) {
-    if (dbf_create(dbase_name, dbase_fields) != db_ok) {
-      close_database_file(database);
-      if (db_status == db_err_field_list)
-        return report_write_failure(out, "Feldliste f\x81r DBASE III nicht zul\x84ssig: " + db_error_detail);
-      // A create that failed while writing may have left a file behind.
-      out.dbase.created = db_status != db_err_create;
-      return report_write_failure(out, "DBASE-Datei kann nicht angelegt werden: " + db_error_detail);
-    }
-    out.dbase.created = true;
-    if (dbf_open(dbase_name, dbf_read_write, dbf) != db_ok) {
-      close_database_file(database);
-      return report_write_failure(out,
-                                  "DBASE-Datei kann nicht ge\x94"
-                                  "ffnet werden: " +
-                                      db_error_detail);
-    }
-  } else {
-    // A field list dBASE III refuses needs no file to say so.
-    const int fd = dbf_check_fields(dbase_fields) == db_ok ? create_temporary_output(out.dbase) : -1;
-    if (fd < 0 || dbf_create_on(fd, dbase_name, dbase_fields, dbf) != db_ok) {
-      close_database_file(database);
-      if (db_status == db_err_field_list)
-        return report_write_failure(out, "Feldliste f\x81r DBASE III nicht zul\x84ssig: " + db_error_detail);
-      out.dbase.created = fd >= 0;
-      if (db_status == db_err_create || db_status == db_err_write)
-        return report_write_failure(out, "DBASE-Datei kann nicht angelegt werden: " + db_error_detail);
-      return report_write_failure(out,
-                                  "DBASE-Datei kann nicht ge\x94"
-                                  "ffnet werden: " +
-                                      db_error_detail);
-    }
-    out.dbase.created = true;
-  }
-  const bool with_index = !index_name.empty();
-  index_key key;
-  if (with_index) {
-    key = index_key_for(fields[0]);
-    prepare_output(out.index, index_name);
-    int result = db_ok;
-    if (out.index.direct) {
-      result = ndx_create(index_name, key.expression, key.type, key.length, ndx);
-      out.index.created = result == db_ok || db_status == db_err_write;
-    } else {
-      const int fd = create_temporary_output(out.index);
-      result = fd < 0 ? db_status : ndx_create_on(fd, index_name, key.expression, key.type, key.length, ndx);
-      out.index.created = fd >= 0 && (result == db_ok || db_status == db_err_write);
-    }
-    if (result != db_ok) {
-      close_database_file(database);
-      if (db_status == db_err_key)
-        return report_write_failure(out, "Index nicht m\x94glich: " + db_error_detail);
-      return report_write_failure(out, "DBASE-Indexdatei kann nicht angelegt werden: " + db_error_detail);
-    }
-    // One key for each record at most.
-    ndx_expect_keys(ndx, count);
-  }
-
-  // Each record is composed where it is written from: in a piece of many
-  // records, handed to the data file whole when it holds dbf_append_piece
-  // bytes, the steps in which the data file writes records appended one by
-  // one. The fields lie where the data file gives them.
-  record_layout layout;
-  std::span<char> record_buffer;
-  dbf_record_span(dbf, record_buffer);
-  layout.voq_length = static_cast<std::size_t>(mask.record_length);
-  layout.dbase_length = record_buffer.size();
-  for (std::size_t j = 0; j < fields.size(); ++j) {
-    dbf_field info;
-    std::size_t offset = 0;
-    dbf_field_info(dbf, static_cast<int>(j), info);
-    dbf_field_offset(dbf, static_cast<int>(j), offset);
-    const auto length = static_cast<std::size_t>(info.length);
-    if (offset + length > layout.dbase_length)
-      return report_write_failure(out, "DBASE-Datensatz passt nicht zur Feldliste");
-    layout.fields.push_back({fields[j].offset, fields[j].length, offset, length, info.type, info.decimals});
-  }
-  check_record_layout(layout);
-  const std::size_t record_size = layout.dbase_length;
-  const long per_piece = static_cast<long>((dbf_append_piece + record_size - 1) / record_size);
-  std::vector<char> piece(static_cast<std::size_t>(per_piece) * record_size + record_slack);
-  long in_piece = 0;
-  long appended = dbf_record_count(dbf);
-  // A record at the end of the reader's buffer is read from a copy with room behind it.
-  std::vector<char> padded(layout.voq_length + record_slack);
-  const export_field& key_field = fields[0];
-  const std::size_t key_offset = layout.fields[0].offset, key_length = layout.fields[0].length;
-
-  record_progress progress;
-  start_record_progress(progress, count);
-  for (long k = 0; k < count; ++k) {
-    if ((k & 0xFF) == 0) show_record_progress(progress, k + 1);
-    std::string_view record;
-    if (read_database_record(database, k, record, error_number) != database_ok) {
-      finish_record_progress(progress, k + 1);
-      close_database_file(database);
-      return remove_outputs_and_report(
-          out,
-          "Fehler beim Lesen der VOQ/VOQKASSE-Datendatei (" +
-              (error_number ? db_errno_text(error_number) : std::string("Datei zu kurz")) + ")",
-          tundex_bad_input);
-    }
-    // Deleted records lack the end mark; they are passed over, but counted.
-    if (!record_is_valid(record)) continue;
-
-    const char* voq = record.data();
-    const char* const chunk_end =
-        database.chunk.get() + static_cast<std::size_t>(database.chunk_records) * database.record_length;
-    if (record.size() != layout.voq_length || voq + record.size() + record_slack > chunk_end) {
-      std::copy(record.begin(), record.end(), padded.begin());
-      voq = padded.data();
-    }
-    char* const slot = piece.data() + static_cast<std::size_t>(in_piece) * record_size;
-    if (const int bad = record_quick(layout, voq, slot); bad >= 0) {
-      // The value lives in the reader's buffer: the message is made before it goes.
-      const export_field& f = fields[static_cast<std::size_t>(bad)];
-      const std::string value(record_field_value(record, f.offset, f.length));
-      const std::string headline = "Datensatz Nr. " + std::to_string(k + 1) + ": Wert \"" + value +
-                                   "\" passt nicht in das DBASE-Feld " + f.dbase.name + " (" +
-                                   number_field_text(f.dbase) + ")";
-      finish_record_progress(progress, k + 1);
-      close_database_file(database);
-      return report_write_failure(out, headline);
-    }
-    const long recno = appended + in_piece + 1;
-    if (++in_piece == per_piece) {
-      if (dbf_append_records(dbf, piece.data(), in_piece) != db_ok) {
-        finish_record_progress(progress, k + 1);
-        close_database_file(database);
-        return report_write_failure(out, "Fehler beim Schreiben: " + db_error_detail);
-      }
-      appended += in_piece;
-      in_piece = 0;
-    }
-    if (with_index) {
-      const std::string_view raw(slot + key_offset, key_length);
-      int result = db_ok;
-      if (key_field.dbase.type == 'L')
-        result = ndx_add_key_text(ndx, raw == "T" || raw == "Y" ? "T" : "F", recno);
-      else if (key_field.dbase.type == 'D')
-        result = ndx_add_key_double(ndx, date_key(raw), recno);
-      else if (key.type == 'N')
-        result = ndx_add_key_double(ndx, number_key(raw), recno);
-      else
-        result = ndx_add_key_text(ndx, raw, recno);
-      if (result != db_ok) {
-        finish_record_progress(progress, k + 1);
-        close_database_file(database);
-        return report_write_failure(out, "Index nicht m\x94glich: " + db_error_detail);
-      }
-    }
-  }
-  finish_record_progress(progress, count);
-  close_database_file(database);
-
-  if ((in_piece > 0 && dbf_append_records(dbf, piece.data(), in_piece) != db_ok) || dbf_close(dbf) != db_ok) return report_write_failure(out, "Fehler beim Schreiben: " + db_error_detail);
-  if (with_index && ndx_close(ndx) != db_ok)
-    return report_write_failure(out, "Fehler beim Schreiben: " + db_error_detail);
-  std::string failed;
-  if (const int err = commit_outputs(out, failed); err != 0)
-    return report_write_failure(out, "Fehler beim Schreiben: " + failed + ": " + db_errno_text(err));
-  db_exit();
-  return tundex_done;
+  export_run run;
+  run.fields = build_export_fields(mask);
+  for (const export_field& f : run.fields) run.dbase_fields.push_back(f.dbase);
+  run.with_index = !index_name.empty();
+  int code = open_database(run, mask, database_name);
+  if (code == go_on) code = create_dbase_file(run, dbase_name);
+  if (code == go_on && run.with_index) code = create_index_file(run, index_name);
+  if (code == go_on) code = plan_record_layout(run, mask);
+  if (code == go_on) code = write_records(run);
+  return code == go_on ? finish_export(run) : code;
 }
