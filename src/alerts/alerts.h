@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
-extern int message_wait;   // display time of short alerts, tenths of a second
-extern int message_wait2;  // length of the timed error box, tenths of a second
-extern int vga_mono;
+#include "alerts/alerts_state.h"
+
+inline int& message_wait = alerts_state.message_wait;    // display time of short alerts, tenths of a second
+inline int& message_wait2 = alerts_state.message_wait2;  // length of the timed error box, tenths of a second
+inline int& vga_mono = alerts_state.vga_mono;
 
 int critical_error(int number, int help);
 // Builds the index of the error file anew and puts it in place whole; the

@@ -1,19 +1,12 @@
-// What the alerts and help keep while the program runs, in one place so that
-// tests can put it back at once.
+// The state of the alerts and help and their hooks, in one place so that
+// tests can put the state back at once.
+#include "alerts/alerts_state.h"
+
 #include "alerts/alerts.h"
 #include "alerts/alerts_hooks.h"
-#include "alerts/help.h"
 
-int message_wait = 20;
-int message_wait2 = 100;
-int vga_mono = 0;
-std::string help_viewer = "QUENTIR.COM";
+AlertsState alerts_state;
 
 AlertsHooks alerts_hooks;
 
-void reset_alerts_state() {
-  message_wait = 20;
-  message_wait2 = 100;
-  vga_mono = 0;
-  help_viewer = "QUENTIR.COM";
-}
+void reset_alerts_state() { alerts_state = {}; }

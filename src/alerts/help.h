@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "alerts/alerts_state.h"
+
 // The help viewer program; searched like any program.
-extern std::string help_viewer;
+inline std::string& help_viewer = alerts_state.help_viewer;
 
 int get_help_key(int key, int help);
 int give_help2(int help);

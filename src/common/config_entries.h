@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <string>
 
+#include "common/common_state.h"
+
 // The comment (text after the first ';', at most 99 characters) of the entry
 // read last; empty when it had none and at the end of the file.
-extern std::string last_config_comment;
+inline std::string& last_config_comment = common_state.last_config_comment;
 
 // Places the next entry of `f` in `entry` and returns 1, or returns -1 at the
 // end of the file (or on a read error) with `entry` empty.

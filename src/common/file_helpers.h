@@ -5,16 +5,17 @@
 #include <cstdio>
 #include <string>
 
+#include "common/common_state.h"
+
 // Files opened through file_open/share_file_open and not yet closed.
-extern int files_open;
+inline int& files_open = common_state.files_open;
 // 0 until the first temporary file name is made.
-extern int random_base_number;
+inline int& random_base_number = common_state.random_base_number;
 // Directory prefix of temporary files (empty: the working directory); only
 // its first 39 characters are used.
-extern std::string tempfile_path;
+inline std::string& tempfile_path = common_state.tempfile_path;
 // The temporary names start at user_number * 1000.
-extern int user_number;
-
+inline int& user_number = common_state.user_number;
 
 // 0, or non-zero to repeat the last file operation.
 int check_int24_error();

@@ -4,12 +4,14 @@
 // diagnostics file exactly as it would have on the original machine.
 #pragma once
 
+#include "common/common_state.h"
+
 // The memory the program may spend, in bytes (a PC's conventional memory
 // less the program itself).
 constexpr long memory_pool = 560L * 1024L;
 
 // Bytes held now.
-extern long memory_held;
+inline long& memory_held = common_state.memory_held;
 
 // Reserves `bytes` on the account; false (nothing reserved) when they are
 // not free.

@@ -3,8 +3,10 @@
 
 #include <string>
 
+#include "common/common_state.h"
+
 // 1 (initial): money amounts (kind -2) get thousands points.
-extern int with_thousend_point;
+inline int& with_thousend_point = common_state.with_thousend_point;
 
 namespace voq {
 // In a namespace because ::round of <cmath> has the same name.

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
-extern std::vector<std::string> clipboard_strings;
-extern int clipboard_lines;
+#include "dialogs/dialogs_state.h"
+
+inline std::vector<std::string>& clipboard_strings = dialogs_state.clipboard_strings;
+inline int& clipboard_lines = dialogs_state.clipboard_lines;
 
 int read_old_clipboard_strings();
 int save_clipboard_strings();

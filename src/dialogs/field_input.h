@@ -4,14 +4,18 @@
 #include <array>
 #include <string>
 
-extern int global_overwrite;   // 1: overwrite mode at the start of an entry
-extern int recursive_call;     // set while the calculator's own prompt runs
-extern int actual_database;
-extern std::array<std::string, 60> last_input;
+#include "dialogs/dialogs_state.h"
+
+inline int& global_overwrite = dialogs_state.global_overwrite;  // 1: overwrite mode at the start of an entry
+inline int& recursive_call = dialogs_state.recursive_call;      // set while the calculator's own prompt runs
+inline int& actual_database = dialogs_state.actual_database;
+inline std::array<std::string, 60>& last_input = dialogs_state.last_input;
 
 // The form editor's window, for its line field (field number 3000).
-extern int x_offset;
-extern int formgen_x1, formgen_y1, formgen_x2, formgen_y2, formgen_attr1;
+inline int& x_offset = dialogs_state.x_offset;
+inline int &formgen_x1 = dialogs_state.formgen_x1, &formgen_y1 = dialogs_state.formgen_y1,
+           &formgen_x2 = dialogs_state.formgen_x2, &formgen_y2 = dialogs_state.formgen_y2,
+           &formgen_attr1 = dialogs_state.formgen_attr1;
 
 // Result codes of an entry (see input).
 constexpr int input_up = -1000, input_down = -2000, input_shift_up = -1001, input_shift_down = -2001,

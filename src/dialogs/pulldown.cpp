@@ -31,10 +31,10 @@ MenuColours colours() {
   return {0x70, 0x70, 0x07, 0x07, 0x70, 0x70, 0x07, 0x07, 0x03};
 }
 
-std::array<int, max_menus> count_x{};
-std::array<int, max_menus> opt_maxlength{};
-std::array<int, 18> option_line{};
-int bar_line = 0;
+std::array<int, max_menus>& count_x = dialogs_state.count_x;
+std::array<int, max_menus>& opt_maxlength = dialogs_state.opt_maxlength;
+std::array<int, 18>& option_line = dialogs_state.option_line;
+int& bar_line = dialogs_state.bar_line;
 
 // Text before "&" and the hot position after it.
 void split_entry(const std::string& entry, std::string& text, int& hot) {
@@ -105,7 +105,7 @@ int bar_menu_at(int column, bool inclusive_end) {
   return -1;
 }
 
-bool bar_shown = false;
+bool& bar_shown = dialogs_state.bar_shown;
 
 }  // namespace
 

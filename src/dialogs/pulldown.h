@@ -4,26 +4,16 @@
 #include <array>
 #include <string>
 
-struct PulldownMenu {
-  std::string title;
-  std::array<uint8_t, 18> not_available{};
-  std::array<uint8_t, 18> password{};
-  int bar_column = 0;
-  int title_hot = 0;
-  std::array<int, 18> option_hot{};
-  int current_option = 0;
-  std::array<std::string, 18> option_text;
-};
+#include "dialogs/dialogs_state.h"
 
-constexpr int max_menus = 81;
-extern std::array<PulldownMenu, max_menus> pulldown;
-extern int max_pd_menues;
-extern int pd_count;
-extern int last_pd_count;
-extern int first;
+inline std::array<PulldownMenu, max_menus>& pulldown = dialogs_state.pulldown;
+inline int& max_pd_menues = dialogs_state.max_pd_menues;
+inline int& pd_count = dialogs_state.pd_count;
+inline int& last_pd_count = dialogs_state.last_pd_count;
+inline int& first = dialogs_state.first;
 
 // The form named on the command line.
-extern std::string use_which_formgen_file;
+inline std::string& use_which_formgen_file = dialogs_state.use_which_formgen_file;
 
 int read_options();
 void init_pulldown_first_time();

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
-extern int menue_line;
+#include "dialogs/dialogs_state.h"
+
+inline int& menue_line = dialogs_state.menue_line;
 // The index of the entry chosen last in the list engine (-1: none).
-extern int last_list_index;
+inline int& last_list_index = dialogs_state.last_list_index;
 
 // The list engine. `entries` are the lines shown (39 characters each at
 // most); `editable` (mode 7) are the full lines that Ctrl+E edits in place.

@@ -18,7 +18,7 @@ constexpr int missing_error = 223, long_line_error = 257, long_file_error = 258,
 constexpr int write_error = 397;
 // 301 line buffers of 134 bytes, as the text has always been reckoned.
 constexpr long text_bytes = 301L * 134L;
-bool reserved = false;
+bool& reserved = editor_state.tvab_text_reserved;
 
 // The file box until it gives a name or is cancelled (-1).
 int choose_text_file(std::string& name, int headline) {
@@ -141,8 +141,5 @@ int write_tvab_text_file(int lines) {
 
 void reset_editor_state() {
   free_tvab_text_field();
-  tvab_lines = 0;
-  use_internal_editor = 1;
-  textfile_path.clear();
-  tabsize = 8;
+  editor_state = {};
 }

@@ -5,20 +5,22 @@
 #include <string>
 #include <vector>
 
+#include "editor/editor_state.h"
+
 constexpr int tvab_slots = 300;      // lines 0 .. 299
 constexpr int tvab_file_lines = 298;  // a file may have at most this many lines
 constexpr int tvab_line_limit = 130;  // a line read from a file, line end included
 constexpr int tvab_line_room = 132;   // what a line can hold while editing
 
 // The lines while the text is allocated (301 of them), empty otherwise.
-extern std::vector<std::string> tvab_text_field;
+inline std::vector<std::string>& tvab_text_field = editor_state.tvab_text_field;
 // The length of the text when the editor ended.
-extern int tvab_lines;
+inline int& tvab_lines = editor_state.tvab_lines;
 // Whether edit_file uses the built-in editor, the directory of text files
 // for its file choice, and the columns Tab moves.
-extern int use_internal_editor;
-extern std::string textfile_path;
-extern int tabsize;
+inline int& use_internal_editor = editor_state.use_internal_editor;
+inline std::string& textfile_path = editor_state.textfile_path;
+inline int& tabsize = editor_state.tabsize;
 
 // 0, or -1 when the memory for the text is not free.
 int init_tvab_text_field();

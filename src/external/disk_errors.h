@@ -4,10 +4,12 @@
 // operation. OLBRIX's start-up installs neither.
 #pragma once
 
+#include "external/external_state.h"
+
 // The recorded code; -1 when nothing is recorded.
-extern int int24errorcode;
+inline int& int24errorcode = external_state.int24errorcode;
 // Set by int24on: the handler that hard_error reaches.
-extern int (*int24_hook)(int error_value, int writing);
+inline auto& int24_hook = external_state.int24_hook;
 
 // The critical-error code for the errno of a failed open or close (writing:
 // the operation wrote): EROFS 0, ENXIO/ENODEV/ENOMEDIUM 2, EIO 10 when

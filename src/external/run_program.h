@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "external/external_state.h"
+
 // Not 0: the shell and the external editor run with the marker file
 // "ACTIVE.TMP" present and the working directory put back afterwards.
-extern int maximum_swap;
+inline int& maximum_swap = external_state.maximum_swap;
 // Where the original could swap itself out (1 EMS, 2 XMS, 4 file); kept for
 // the defaults file, there is nothing to swap here.
-extern int swap_method;
+inline int& swap_method = external_state.swap_method;
 
 // Shell, menu 0 option 1: 0 when it ran and ended with 0, else -1 after error 5.
 int dos();

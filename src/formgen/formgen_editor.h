@@ -4,18 +4,23 @@
 // menu and the mouse start the operations on variables and lines.
 #pragma once
 
+#include "formgen/formgen_state.h"
+
 // The editor's state, reset when the editor starts (see formgen_editor). The
 // first shown column (`x_offset`) and the window geometry copies
 // (`formgen_x1`...`formgen_attr1`) live with the field editor
 // (dialogs/field_input.h), which scrolls the page while a line is edited.
-extern int y_offset;                  // first shown form line
-extern int formgen_ypos;              // line marker row from the first text row; marked line y_offset + formgen_ypos
-extern int actual_var;                // index in fvars of the selected variable
-extern int last_var;                  // the variable selected before
-extern int show_vars_in_other_color;  // 1: variables drawn in their own colour; kept between runs
-extern int max_lines;                 // visible form lines (19)
-extern int formgen_attr2;             // variable colour
-extern int formgen_longest_line;      // longest line of the form as read (at least 1); bounds horizontal scrolling
+inline int& y_offset = formgen_state.y_offset;  // first shown form line
+// The line marker's row from the first text row; the marked line is y_offset + formgen_ypos.
+inline int& formgen_ypos = formgen_state.formgen_ypos;
+inline int& actual_var = formgen_state.actual_var;  // index in fvars of the selected variable
+inline int& last_var = formgen_state.last_var;      // the variable selected before
+// 1: variables drawn in their own colour; kept between runs.
+inline int& show_vars_in_other_color = formgen_state.show_vars_in_other_color;
+inline int& max_lines = formgen_state.max_lines;          // visible form lines (19)
+inline int& formgen_attr2 = formgen_state.formgen_attr2;  // variable colour
+// The longest line of the form as read (at least 1); bounds horizontal scrolling.
+inline int& formgen_longest_line = formgen_state.formgen_longest_line;
 
 // The attributes of the editor (colour or monochrome by color_on).
 int formgen_frame_attr();      // frame, headline, line marker: 0x1F / 0x0E

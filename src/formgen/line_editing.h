@@ -3,9 +3,11 @@
 
 #include <string>
 
+#include "formgen/formgen_state.h"
+
 // The line removed last (at most 149 characters); empty when there is
 // nothing to put back. Kept when another form is opened.
-extern std::string last_deleted_line;
+inline std::string& last_deleted_line = formgen_state.last_deleted_line;
 
 // Edits the marked line in place and moves from line to line. Returns 0.
 int edit_line(int x1, int y1, int x2, int y2, int frame_attr, int text_attr, int var_attr, int marker_attr);

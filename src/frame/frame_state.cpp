@@ -1,11 +1,9 @@
 // What the frame keeps while the program runs, in one place so that tests can
 // put it back at once.
+#include "frame/frame_state.h"
+
 #include "frame/startup.h"
 
-int min_memory = 512;
-MenuFunctions menu_functions;
+FrameState frame_state;
 
-void reset_frame_state() {
-  min_memory = 512;
-  menu_functions = MenuFunctions{};
-}
+void reset_frame_state() { frame_state = {}; }

@@ -100,7 +100,6 @@ void reset_all_state() {
   reset_external_state();
   reset_game_state();
   reset_printing_state();
-  reset_print_output_state();
   reset_editor_state();
   reset_formgen_state();
   reset_frame_state();

@@ -28,8 +28,8 @@
 
 namespace {
 
-int special_mode[3] = {0, 0, 0};
-int special_field[3] = {0, 0, 0};
+std::array<int, 3>& special_mode = frame_state.special_mode;
+std::array<int, 3>& special_field = frame_state.special_field;
 constexpr long field_records = 60L * 408L;
 
 bool has_text(const std::string& s, const char* what) { return s.find(what) != std::string::npos; }

@@ -10,11 +10,8 @@
 #include <random>
 #include <string>
 
-constexpr int board_rows = 16;
-constexpr int board_columns = 10;
-constexpr int shape_count = 7;
-// A cell of the board or of a piece's box holds a text attribute; 3 is empty.
-constexpr uint16_t empty_cell = 3;
+#include "game/game_state.h"
+
 // One fall tick in milliseconds (the PC timer's 18.2 per second).
 constexpr int game_tick_ms = 55;
 // Where the board's top-left cell is drawn (0-based); a cell is two characters wide.
@@ -24,40 +21,23 @@ constexpr int board_column = 28;
 // move_piece kinds.
 constexpr int piece_place = 0, piece_down = 1, piece_right = 2, piece_left = 3, piece_stay = 4, piece_rotate = 5;
 
-// A 3 x 3 box, [row][column], row 0 at the top.
-using PieceBox = std::array<std::array<uint16_t, 3>, 3>;
-using Board = std::array<std::array<uint16_t, board_columns>, board_rows>;
+inline Board& board = game_state.board;
+inline std::array<Shape, shape_count>& shapes = game_state.shapes;
+inline FallingPiece& piece = game_state.piece;
 
-struct Shape {
-  PieceBox box;
-  int points;
-};
-
-// The piece in play: its box as turned so far and the board position of
-// the box's top-left cell (may lie off the board where the box is empty).
-struct FallingPiece {
-  PieceBox box;
-  int row;
-  int column;
-};
-
-extern Board board;
-extern std::array<Shape, shape_count> shapes;
-extern FallingPiece piece;
-
-extern int32_t score;
-extern int level;        // 0..9
-extern int start_level;  // the level a game began with
-extern int fall_delay;   // ticks between two fall steps, 10 - level
-extern int last_key;     // PC key value of the last key read
-extern std::string player_name;
+inline int32_t& score = game_state.score;
+inline int& level = game_state.level;              // 0..9
+inline int& start_level = game_state.start_level;  // the level a game began with
+inline int& fall_delay = game_state.fall_delay;    // ticks between two fall steps, 10 - level
+inline int& last_key = game_state.last_key;        // PC key value of the last key read
+inline std::string& player_name = game_state.player_name;
 // Chooses the shapes; seeded from the clock at the start of every game.
-extern std::minstd_rand shape_dealer;
+inline std::minstd_rand& shape_dealer = game_state.shape_dealer;
 
 // Kept from one run of the game to the next while OLBRIX runs.
-extern uint64_t last_fall_tick;
-extern int pieces_dealt;
-extern int32_t score_after_last_piece;
+inline uint64_t& last_fall_tick = game_state.last_fall_tick;
+inline int& pieces_dealt = game_state.pieces_dealt;
+inline int32_t& score_after_last_piece = game_state.score_after_last_piece;
 
 // The whole game: windows, games until Esc, the screen and cursor given back.
 void tetris_game();

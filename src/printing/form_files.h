@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "printing/printing_state.h"
+
 constexpr int max_form_lines = 100;
 constexpr std::size_t max_form_line_length = 149;
 constexpr int max_fvars = 100;
@@ -15,34 +17,20 @@ constexpr std::size_t max_var_name_length = 19;
 constexpr std::size_t max_var_comment_length = 58;
 constexpr int new_form_lines = 60;
 
-// A variable placed in the form: the name between "&&" and the closing '&',
-// the column of its first '&' and its line.
-struct fvar {
-  std::string name;
-  uint8_t x = 0;
-  uint8_t y = 0;
-};
-
-// An entry of the catalogue.
-struct formgen_var {
-  std::string name;
-  std::string comment;
-};
-
 // The form text: 100 lines while reserved, none otherwise.
-extern std::vector<std::string> form;
-extern int formgen_lines;
+inline std::vector<std::string>& form = printing_state.form;
+inline int& formgen_lines = printing_state.formgen_lines;
 // The placed variables: 100 records while reserved, the first `vars` in use,
 // in reading order.
-extern std::vector<fvar> fvars;
-extern int vars;
+inline std::vector<fvar>& fvars = printing_state.fvars;
+inline int& vars = printing_state.vars;
 // The catalogue: 100 records while reserved; it ends at the first record
 // whose name is shorter than 2 characters.
-extern std::vector<formgen_var> formgen_vars;
-extern std::string formgen_config_file;  // "FORMGEN.CNF"
+inline std::vector<formgen_var>& formgen_vars = printing_state.formgen_vars;
+inline std::string& formgen_config_file = printing_state.formgen_config_file;  // "FORMGEN.CNF"
 // Whether the form and the variables hold their memory on the account.
-extern bool formgen_file_reserved;
-extern bool formgen_vars_reserved;
+inline bool& formgen_file_reserved = printing_state.formgen_file_reserved;
+inline bool& formgen_vars_reserved = printing_state.formgen_vars_reserved;
 // The forms directory, "FORMULAR\".
 extern const char* const formgen_directory;
 // The file of a form: a name without a directory part lies in the forms directory.

@@ -5,14 +5,15 @@
 #include <array>
 #include <string>
 
-constexpr int position_store_size = 46;
+#include "printing/printing_state.h"
+
 constexpr std::size_t position_text_length = 79;
 constexpr std::size_t article_number_length = 19;
 
-extern std::array<std::string, position_store_size> rech_text;
-extern std::array<std::string, position_store_size> stock_art;
+inline std::array<std::string, position_store_size>& rech_text = printing_state.rech_text;
+inline std::array<std::string, position_store_size>& stock_art = printing_state.stock_art;
 // Whether the store holds its memory on the account.
-extern bool fakt_memory_reserved;
+inline bool& fakt_memory_reserved = printing_state.fakt_memory_reserved;
 
 // 0, or -1 after error 211 when memory is short. Both empty every text.
 int reserve_fakt_memory();

@@ -45,7 +45,7 @@ constexpr std::size_t line_part = 254;
 constexpr uint8_t sharp_s = 0xE1;
 
 // The width of the bar drawn last, for a bar that only grows.
-int bar_width_drawn = 0;
+int& bar_width_drawn = printing_state.bar_width_drawn;
 
 bool printer_ready(int status) {
   return !(status & printer_io_error) && (status & printer_selected) && status != 0x30;
@@ -208,8 +208,6 @@ void show_print_file(const std::string& file) {
 }
 
 }  // namespace
-
-void reset_print_output_state() { bar_width_drawn = 0; }
 
 int convert_char(int c) {
   c &= 0xFF;

@@ -35,6 +35,3 @@ int bar_graph(int x1, int x2, int y, int p, int label, int bar_attr, int label_a
 // margin code with its width byte) and every control byte but line feed,
 // form feed and tab removed, CR LF as LF, CP437 as UTF-8.
 std::string readable_print_text(const std::string& content, const printer_code_table& codes);
-
-// The bar's remembered width back to its start.
-void reset_print_output_state();

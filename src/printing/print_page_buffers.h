@@ -5,15 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "printing/printing_state.h"
+
 constexpr std::size_t engine_line_length = 134;
 
 // The three line buffers (1 the form as designed, 2 the output form, 3 the
 // footer while the positions are added), sized while reserved.
-extern std::vector<std::string> org_formular;
-extern std::vector<std::string> formular;
-extern std::vector<std::string> tmp_lines;
+inline std::vector<std::string>& org_formular = printing_state.org_formular;
+inline std::vector<std::string>& formular = printing_state.formular;
+inline std::vector<std::string>& tmp_lines = printing_state.tmp_lines;
 // Bytes the buffers hold on the memory account while reserved.
-extern long form_memory_held;
+inline long& form_memory_held = printing_state.form_memory_held;
 
 // Reserves the buffers for pages of `lines` lines (80, 240 and 80 lines for
 // 72). 0, or -1 after error 211 when memory is short.

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "printing/printing_state.h"
+
 constexpr int printer_code_count = 31;
 // Bytes of one code in the table, its terminating 0 included.
 constexpr std::size_t printer_code_size = 120;
@@ -21,19 +23,11 @@ constexpr int code_emphasis_off = 11;
 constexpr int code_emphasis_on = 12;
 constexpr int code_left_margin = 13;
 
-// The description of a printer definition.
-struct printer_description {
-  std::string name;                 // "Name:" value, at most 19 characters
-  std::vector<std::string> models;  // 10 slots of at most 19 characters; empty once released
-  int conversion = 0;               // "Font:" value
-  std::string version;              // "Version:" value, at most 4 characters
-};
-
 // Filled by read_printer_definition. (The program's info window already
 // keeps a text of its own under the name printer_info.)
-extern printer_description printer_definition;
+inline printer_description& printer_definition = printing_state.printer_definition;
 // The character conversion mode read last by either reader (0 to 4).
-extern int convert_chars;
+inline int& convert_chars = printing_state.convert_chars;
 
 // Reads the header of an open definition file whose "Name:" entry is in
 // `entry` and fills printer_definition and convert_chars. Keep flag 0

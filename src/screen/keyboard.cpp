@@ -15,7 +15,7 @@
 
 namespace {
 
-bool key_file_at_end = false;
+bool& key_file_at_end = screen_state.key_file_at_end;
 
 int recording_marker_attr() { return color_on ? 0x74 : 0x70; }
 

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "screen/screen_state.h"
+
 // Key values used by name.
 constexpr int key_enter = 0x0D, key_esc = 0x1B, key_backspace = 0x08, key_tab = 0x09;
 constexpr int key_f1 = 0x3B00, key_f2 = 0x3C00, key_f3 = 0x3D00, key_f8 = 0x4200, key_f10 = 0x4400;
@@ -16,17 +18,17 @@ constexpr int key_shift_tab = 0x0F00;
 constexpr int key_alt_x = 0x2D00, key_alt_b = 0x3000, key_alt_m = 0x3200;
 constexpr int key_kp_slash = 0x352F, key_kp_star = 0x372A, key_kp_minus = 0x4A2D, key_kp_plus = 0x4E2B;
 
-extern int key_record;
-extern int key_play;
+inline int& key_record = screen_state.key_record;
+inline int& key_play = screen_state.key_play;
 // The mouse setting while a key file plays (-1: none plays from the middle of a run).
-extern int mouse_before_playback;
-extern std::string key_filename;
-extern int slow_factor;
-extern int no_ziff_keys;
-extern int macro_breaked;
-extern FILE* keyfile;
+inline int& mouse_before_playback = screen_state.mouse_before_playback;
+inline std::string& key_filename = screen_state.key_filename;
+inline int& slow_factor = screen_state.slow_factor;
+inline int& no_ziff_keys = screen_state.no_ziff_keys;
+inline int& macro_breaked = screen_state.macro_breaked;
+inline FILE*& keyfile = screen_state.keyfile;
 // Set while a password is typed: such keys are never recorded.
-extern int secret;
+inline int& secret = screen_state.secret;
 
 int getkey();
 int getkey_new();

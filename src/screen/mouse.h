@@ -4,8 +4,10 @@
 
 #include <initializer_list>
 
-extern int mouse_delay;  // pause after a left click, ms
-extern int mouse_blink;
+#include "screen/screen_state.h"
+
+inline int& mouse_delay = screen_state.mouse_delay;  // pause after a left click, ms
+inline int& mouse_blink = screen_state.mouse_blink;
 
 int mouse_detect();
 void show_mouse_cursor();

@@ -9,17 +9,14 @@
 namespace {
 
 // What the display shows now; a flush sends the cells that differ.
-std::array<Cell, xmax * ymax> shown_cells;
-bool shown_valid = false;
+std::array<Cell, xmax * ymax>& shown_cells = screen_state.shown_cells;
+bool& shown_valid = screen_state.shown_valid;
 
 // The text-window cursor, 1-based.
-int text_x = 1, text_y = 1;
+int &text_x = screen_state.text_x, &text_y = screen_state.text_y;
 
 // What the cursor looked like at the last flush.
-struct CursorLook {
-  int line = -1, column = -1, status = -1, type = -1, scan_start = -1, scan_end = -1;
-  bool operator==(const CursorLook&) const = default;
-} shown_cursor;
+CursorLook& shown_cursor = screen_state.shown_cursor;
 
 inline bool on_screen(int line, int column) {
   return line >= 0 && line < ymax && column >= 0 && column < xmax;

@@ -9,33 +9,36 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "screen/screen_state.h"
 
 constexpr int xmax = screen_columns;
 constexpr int ymax = screen_lines;
 
 // The screen as the program sees it, line by line (line * 80 + column, 0-based).
-extern std::array<Cell, xmax * ymax> screen_cells;
+inline std::array<Cell, xmax * ymax>& screen_cells = screen_state.screen_cells;
 
 // Colour state.
-extern int color_card;
-extern int color_on;
-extern int background_color;
-extern int special_color;
-extern int special_color_2;
-extern int mask_color;
-extern int file_function_color;
+inline int& color_card = screen_state.color_card;
+inline int& color_on = screen_state.color_on;
+inline int& background_color = screen_state.background_color;
+inline int& special_color = screen_state.special_color;
+inline int& special_color_2 = screen_state.special_color_2;
+inline int& mask_color = screen_state.mask_color;
+inline int& file_function_color = screen_state.file_function_color;
 
 // Frame characters of the current set (see change_graphic) and the set number.
-extern uint8_t ws, ss, elo, ero, elu, eru, asl, asr, asu, aso, kr;
-extern int gr_mode;
+inline uint8_t &ws = screen_state.ws, &ss = screen_state.ss, &elo = screen_state.elo, &ero = screen_state.ero,
+               &elu = screen_state.elu, &eru = screen_state.eru, &asl = screen_state.asl,
+               &asr = screen_state.asr, &asu = screen_state.asu, &aso = screen_state.aso,
+               &kr = screen_state.kr;
+inline int& gr_mode = screen_state.gr_mode;
 
 // Cursor: 1 visible / 0 hidden; 0 normal shape, 1..13 = scan lines type-2..type.
-extern int cursor_status;
-extern int cursor_type;
+inline int& cursor_status = screen_state.cursor_status;
+inline int& cursor_type = screen_state.cursor_type;
 // A shape set by an editor for the time it runs (scan lines); -1: by cursor_type.
-extern int cursor_scan_start;
-extern int cursor_scan_end;
-
+inline int& cursor_scan_start = screen_state.cursor_scan_start;
+inline int& cursor_scan_end = screen_state.cursor_scan_end;
 
 // Every value of the screen floor (cells, colours, frames, cursor, window
 // stack counters, key recording) back to its start value.

@@ -14,16 +14,11 @@
 
 namespace {
 
-struct SavedArea {
-  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  std::vector<Cell> cells;
-};
-
 // Slot 0 is never used: at most nine areas at once.
-std::array<SavedArea, 10> chr;
+std::array<SavedArea, 10>& chr = screen_state.chr;
 
-SavedArea implode_window_store;
-bool implode_stored = false;
+SavedArea& implode_window_store = screen_state.implode_window_store;
+bool& implode_stored = screen_state.implode_stored;
 
 bool valid_rectangle(int x1, int y1, int x2, int y2) {
   return x1 >= 0 && x2 <= 80 && y1 >= 0 && y2 <= 25 && x2 > x1 && y2 > y1;

@@ -8,15 +8,16 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "screen/screen_state.h"
 
-extern int win_counter;          // areas saved and not given back
-extern int show_error;           // report bad rectangles to the user
-extern int ex_window_delay;      // effect speed, set by get_system_speed
-extern int bottom_first_time;    // the bottom line must be built anew
-extern int background_picture;   // set by the language switch; not otherwise used here
-extern std::array<Cell, 80 * 25> bg;
-extern std::array<Cell, 80> bot_line;
-
+inline int& win_counter = screen_state.win_counter;              // areas saved and not given back
+inline int& show_error = screen_state.show_error;                // report bad rectangles to the user
+inline int& ex_window_delay = screen_state.ex_window_delay;      // effect speed, set by get_system_speed
+inline int& bottom_first_time = screen_state.bottom_first_time;  // the bottom line must be built anew
+// Set by the language switch; not otherwise used here.
+inline int& background_picture = screen_state.background_picture;
+inline std::array<Cell, 80 * 25>& bg = screen_state.bg;
+inline std::array<Cell, 80>& bot_line = screen_state.bot_line;
 
 int save_window(int x1, int y1, int x2, int y2);
 int rsto_window(int x1, int y1, int x2, int y2);
@@ -46,8 +47,8 @@ void puttext(int x1, int y1, int x2, int y2, const std::vector<Cell>& cells);
 
 // Left and right edge of the current data mask (set by the mask and form
 // editors); a title of a window on exactly these edges is moved right.
-extern int mask_x1;
-extern int mask_x2;
-extern int mask_y1;
+inline int& mask_x1 = screen_state.mask_x1;
+inline int& mask_x2 = screen_state.mask_x2;
+inline int& mask_y1 = screen_state.mask_y1;
 // The text attribute the run-time library clears with.
-extern int text_attribute;
+inline int& text_attribute = screen_state.text_attribute;

@@ -4,11 +4,13 @@
 
 #include <string>
 
-extern std::string last_menue_headline;
-extern std::string last_menue_option;
-extern int last_menue_option_number;
-extern int last_function_number;
-extern int user_id;
+#include "settings/settings_state.h"
+
+inline std::string& last_menue_headline = settings_state.last_menue_headline;
+inline std::string& last_menue_option = settings_state.last_menue_option;
+inline int& last_menue_option_number = settings_state.last_menue_option_number;
+inline int& last_function_number = settings_state.last_function_number;
+inline int& user_id = settings_state.user_id;
 
 // Clears the screen, sounds the error tune, prints the text of the code and
 // "Programmabbruch !", ends the program with exit code 5.

@@ -7,22 +7,27 @@
 #include <cstdint>
 #include <string>
 
-extern std::string defaults;               // name of the defaults file
-extern std::array<uint8_t, 100> system_defaults;
-extern std::string editor_name;
-extern std::string command_interpreter;
-extern std::string pay_condition_file;
-extern std::string font_file;
-extern std::string adress_mask_data_name;
-extern int list_margin, list_lines, list_line_char, case_sensitive_in_listgen, insert_point, format_int;
-extern std::string actual_date;            // DD.MM.YY
-extern std::string actual_time;            // HH:MM:SS
-extern int mouse_exist;
-extern int make_bell;
-extern std::string printer_info;
+#include "settings/settings_state.h"
+
+inline std::string& defaults = settings_state.defaults;  // name of the defaults file
+inline std::array<uint8_t, 100>& system_defaults = settings_state.system_defaults;
+inline std::string& editor_name = settings_state.editor_name;
+inline std::string& command_interpreter = settings_state.command_interpreter;
+inline std::string& pay_condition_file = settings_state.pay_condition_file;
+inline std::string& font_file = settings_state.font_file;
+inline std::string& adress_mask_data_name = settings_state.adress_mask_data_name;
+inline int &list_margin = settings_state.list_margin, &list_lines = settings_state.list_lines,
+           &list_line_char = settings_state.list_line_char,
+           &case_sensitive_in_listgen = settings_state.case_sensitive_in_listgen,
+           &insert_point = settings_state.insert_point, &format_int = settings_state.format_int;
+inline std::string& actual_date = settings_state.actual_date;  // DD.MM.YY
+inline std::string& actual_time = settings_state.actual_time;  // HH:MM:SS
+inline int& mouse_exist = settings_state.mouse_exist;
+inline int& make_bell = settings_state.make_bell;
+inline std::string& printer_info = settings_state.printer_info;
 // Set when the program runs without a screen (the batch test print): errors
 // and alerts are written to standard error as lines instead of boxes.
-extern int batch_mode;
+inline int& batch_mode = settings_state.batch_mode;
 // The program's version number and release date, as the info windows show them.
 extern const char* const program_version;
 extern const char* const release_date;

@@ -4,24 +4,26 @@
 #include <array>
 #include <string>
 
-extern std::string message_path;  // "MELDUNG\"
-extern std::string working_path;  // working directory at start
-extern std::string path;          // message directory (working_path + "\" + message_path)
+#include "texts/texts_state.h"
 
-extern std::string messages;
-extern std::string help_messages;
-extern std::string options;
-extern std::string hlines;
-extern std::string error_base_file;
-extern std::string error_index_file;
+inline std::string& message_path = texts_state.message_path;  // "MELDUNG\"
+inline std::string& working_path = texts_state.working_path;  // working directory at start
+inline std::string& path = texts_state.path;  // message directory (working_path + "\" + message_path)
 
-extern int language;  // 1 German, 0 English
+inline std::string& messages = texts_state.messages;
+inline std::string& help_messages = texts_state.help_messages;
+inline std::string& options = texts_state.options;
+inline std::string& hlines = texts_state.hlines;
+inline std::string& error_base_file = texts_state.error_base_file;
+inline std::string& error_index_file = texts_state.error_index_file;
 
-extern std::array<std::string, 1300> message;
-extern std::array<std::string, 100> formgen_message;
-extern std::array<std::string, 400> window_headline;
-extern int max_loaded_messages;
-extern int max_loaded_hlines;
+inline int& language = texts_state.language;  // 1 German, 0 English
+
+inline std::array<std::string, 1300>& message = texts_state.message;
+inline std::array<std::string, 100>& formgen_message = texts_state.formgen_message;
+inline std::array<std::string, 400>& window_headline = texts_state.window_headline;
+inline int& max_loaded_messages = texts_state.max_loaded_messages;
+inline int& max_loaded_hlines = texts_state.max_loaded_hlines;
 
 int init_language();
 void init_messages();

@@ -44,7 +44,7 @@ class PrintOutput : public OlbrixFixture {
     menus.insert(menus.end(), {" Anschluss &02", "Netz &01", "LPT1 &04", "LPT2 &04", "LPT3 &04", "LPT4 &04", "#"});
     write_dos_file(dir_ / "MELDUNG" / "pdoptobx.dts", menus);
     read_options();
-    reset_print_output_state();
+    reset_printing_state();
     for (int i = 0; i < 3; ++i) {
       status_[i] = printer_scripted_status[i];
       printer_scripted_status[i] = printer_not_busy | printer_selected;
