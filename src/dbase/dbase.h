@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "dbase/dbase_state.h"
+
 // Results of the dBASE routines: 0 for success, one of these otherwise.
 enum db_result : int {
   db_ok = 0,
@@ -22,11 +24,11 @@ enum db_result : int {
 };
 
 // The result of the last operation (0 = success).
-extern int db_status;
+inline int& db_status = dbase_state.db_status;
 // errno of the host call that failed last, 0 when the failure was not one.
-extern int db_errno;
+inline int& db_errno = dbase_state.db_errno;
 // German description of the last failure, for the caller's message.
-extern std::string db_error_detail;
+inline std::string& db_error_detail = dbase_state.db_error_detail;
 
 // Allows at most `max_files` open files (data and index together); closes
 // whatever was still open. Returns 0.

@@ -9,14 +9,12 @@
 #include "dbase/dbase.h"
 #include "dbase/dbase_internal.h"
 
-int db_status = db_ok;
-int db_errno = 0;
-std::string db_error_detail;
+DbaseState dbase_state;
 
 namespace {
 
-int max_open_files = 20;
-int open_files = 0;
+int& max_open_files = dbase_state.max_open_files;
+int& open_files = dbase_state.open_files;
 
 }  // namespace
 
@@ -89,13 +87,7 @@ void clear_file_slots() { open_files = 0; }
 
 }  // namespace dbase_internal
 
-void reset_dbase_state() {
-  db_status = db_ok;
-  db_errno = 0;
-  db_error_detail.clear();
-  max_open_files = 20;
-  open_files = 0;
-}
+void reset_dbase_state() { dbase_state = {}; }
 
 std::string db_errno_text(int error_number) {
   switch (error_number) {

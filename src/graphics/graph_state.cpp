@@ -5,16 +5,7 @@
 
 namespace graph_internal {
 
-std::array<uint8_t, graph_width * graph_height> framebuffer{};
-bool active = false;
-int last_error = grOk;
-int color = WHITE;
-viewporttype viewport{0, 0, graph_width - 1, graph_height - 1, 1};
-
-int text_font = DEFAULT_FONT, text_direction = HORIZ_DIR, text_size = 1;
-int text_horiz = LEFT_TEXT, text_vert = TOP_TEXT;
-bool triplex_registered = false;
-std::vector<hershey_glyph> triplex_glyphs;
+GraphState graph_state;
 
 void record_graph_error(int error) { last_error = error; }
 

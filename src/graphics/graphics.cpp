@@ -57,12 +57,12 @@ using namespace graph_internal;
 
 namespace {
 
-int output = GRAPH_WINDOW;
-int line_style = SOLID_LINE;
-unsigned line_pattern = 0xFFFF;
-int line_thickness = NORM_WIDTH;
-int fill_pattern = SOLID_FILL;
-int fill_color = WHITE;
+int& output = graph_state.output;
+int& line_style = graph_state.settings.line_style;
+unsigned& line_pattern = graph_state.settings.line_pattern;
+int& line_thickness = graph_state.settings.line_thickness;
+int& fill_pattern = graph_state.settings.fill_pattern;
+int& fill_color = graph_state.settings.fill_color;
 
 constexpr std::array<unsigned, 4> line_patterns = {0xFFFF, 0xCCCC, 0xFC78, 0xF8F8};
 
@@ -83,20 +83,8 @@ constexpr std::array<std::array<uint8_t, 8>, 12> fill_bitmaps = {{
     {0x88, 0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00},  // close dots
 }};
 
-void reset_state() {
-  color = getmaxcolor();
-  viewport = viewporttype{0, 0, graph_width - 1, graph_height - 1, 1};
-  line_style = SOLID_LINE;
-  line_pattern = 0xFFFF;
-  line_thickness = NORM_WIDTH;
-  fill_pattern = SOLID_FILL;
-  fill_color = getmaxcolor();
-  text_font = DEFAULT_FONT;
-  text_direction = HORIZ_DIR;
-  text_size = 1;
-  text_horiz = LEFT_TEXT;
-  text_vert = TOP_TEXT;
-}
+// The settings initgraph starts with (see GraphSettings).
+void reset_state() { graph_state.settings = {}; }
 
 }  // namespace
 
