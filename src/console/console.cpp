@@ -2,6 +2,7 @@
 
 #include "common/cp437.h"
 #include "common/line_drawing.h"
+#include "common/pc_colours.h"
 #include "common/program_info.h"
 
 #include <langinfo.h>
@@ -96,15 +97,13 @@ void flush_out() {
   out.clear();
 }
 
-constexpr int pc_to_ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
 void send_attribute(int attr) {
   if (!terminal || attr == sent_attribute) return;
   char buf[40];
   if (color_on) {
     const int fg = attr & 0x0F, bg = (attr >> 4) & 7;
-    std::snprintf(buf, sizeof buf, "\033[0;%d;%d%sm", (fg & 8 ? 90 : 30) + pc_to_ansi[fg & 7],
-                  40 + pc_to_ansi[bg], attr & 0x80 ? ";5" : "");
+    std::snprintf(buf, sizeof buf, "\033[0;%d;%d%sm", (fg & 8 ? 90 : 30) + pc_to_ansi_colour[fg & 7],
+                  40 + pc_to_ansi_colour[bg], attr & 0x80 ? ";5" : "");
   } else {
     // Monochrome: a light background is reverse video, a bright foreground bold.
     std::snprintf(buf, sizeof buf, "\033[0%s%s%sm", (attr & 0x70) ? ";7" : "", (attr & 0x08) ? ";1" : "",

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "common/pc_colours.h"
+
 struct ColourLook {
   int pair = 0;       // colour pair; 0 is the terminal's white on black
   int fg = 7, bg = 0;  // terminal colour numbers (ANSI order, 8-15 bright)
@@ -13,9 +15,6 @@ struct ColourLook {
   bool reverse = false;  // monochrome only
   bool operator==(const ColourLook&) const = default;
 };
-
-// PC colours in ANSI order: the PC has blue at 1 and red at 4.
-constexpr int pc_to_ansi_colour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // colours: what the terminal offers (0 without colour); pairs: how many
 // colour pairs, pair 0 included.
