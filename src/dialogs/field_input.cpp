@@ -11,6 +11,7 @@
 #include "dialogs/dialogs_hooks.h"
 #include "dialogs/history.h"
 #include "dialogs/question_box.h"
+#include "platform/keys.h"
 #include "screen/keyboard.h"
 #include "screen/mouse.h"
 #include "screen/text_screen.h"
@@ -19,14 +20,6 @@
 
 namespace {
 
-constexpr int key_ctrl_y = 0x19, key_ctrl_e = 0x05;
-constexpr int key_alt_r = 0x1300, key_alt_d = 0x2000, key_alt_l = 0x2600, key_alt_n = 0x3100,
-              key_alt_e = 0x1200, key_alt_c = 0x2E00, key_alt_i = 0x1700, key_alt_o = 0x1800,
-              key_alt_a = 0x1E00, key_alt_s = 0x1F00;
-constexpr int key_clip_store = 0x7CFE, key_clip_paste = 0x7CFF;
-constexpr int key_ctrl_f2 = 0x5F00, key_ctrl_f4 = 0x6100, key_ctrl_f8 = 0x6500, key_ctrl_f9 = 0x6600,
-              key_ctrl_f10 = 0x6700, key_alt_f5 = 0x6C00;
-constexpr int key_ctrl_home = 0x7700, key_ctrl_end = 0x7500;
 
 struct Field {
   int row, column, attr, width, help, mode, capacity, number, type, confirm;
@@ -38,14 +31,6 @@ struct Field {
   int published_view = 0;
 };
 
-void beep_if_allowed() {
-  if (make_bell) bell(1);
-}
-
-void put_field_cell(int row, int column, uint8_t ch, int attr) {
-  if (row < 0 || row >= ymax || column < 0 || column >= xmax) return;
-  screen_cells[row * xmax + column] = Cell{ch, static_cast<uint8_t>(attr)};
-}
 
 int field_marker_attr(const Field& f) { return f.number >= 0 ? mask_color : f.attr; }
 
@@ -56,12 +41,12 @@ void draw_field(Field& f) {
     uint8_t ch = ' ';
     if (i < len) ch = secret ? '*' : static_cast<uint8_t>(f.text[i]);
     if (k == f.width && f.width < f.capacity) ch = ' ';
-    put_field_cell(f.row, f.column + k, ch, f.attr);
+    put_screen_cell(f.row, f.column + k, ch, f.attr);
   }
   if (f.number == 3000) return;
-  if (len > f.width && f.number != 998) put_field_cell(f.row, f.column + f.width + 1, 0xAF, field_marker_attr(f));
+  if (len > f.width && f.number != 998) put_screen_cell(f.row, f.column + f.width + 1, 0xAF, field_marker_attr(f));
   else if (f.number >= 0 && f.number <= 990 && f.width != f.capacity)
-    put_field_cell(f.row, f.column + f.width + 1, ' ', mask_color);
+    put_screen_cell(f.row, f.column + f.width + 1, ' ', mask_color);
 }
 
 void place_cursor(const Field& f) { gotoxy(f.column + (f.cursor - f.view) + 1, f.row + 1); }

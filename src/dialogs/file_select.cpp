@@ -15,6 +15,7 @@
 #include "dialogs/field_input.h"
 #include "dialogs/history.h"
 #include "dialogs/selection_list.h"
+#include "platform/keys.h"
 #include "screen/keyboard.h"
 #include "screen/mouse.h"
 #include "screen/text_screen.h"
@@ -90,7 +91,6 @@ namespace {
 
 constexpr int box_x1 = 20, box_y1 = 3, box_x2 = 65, box_y2 = 20;
 constexpr int list_x = 23, list_y = 9, list_rows = 8, list_width = 15;
-constexpr int key_alt_d = 0x2000, key_alt_s = 0x1F00, key_alt_o = 0x1800, key_alt_i = 0x1700, key_alt_a = 0x1E00;
 
 struct BoxLook {
   int frame, label, editing, hot, list, current, history, history_ends, text, button, focused, shadow, button_hot;

@@ -7,6 +7,7 @@
 #include "common/string_helpers.h"
 #include "dialogs/dialogs_hooks.h"
 #include "dialogs/question_box.h"
+#include "platform/keys.h"
 #include "screen/keyboard.h"
 #include "screen/mouse.h"
 #include "screen/text_screen.h"
@@ -18,7 +19,6 @@
 namespace {
 
 constexpr int rows_shown = 15;
-constexpr int key_ctrl_pgdn = 0x7600, key_ctrl_pgup = 0x8400, key_alt_f1 = 0x6800, key_ctrl_e = 0x05;
 
 struct ModeInfo {
   int help_line1, help_line2, help_entry;
@@ -269,8 +269,8 @@ int select_mask_entry(int last, int width, int headline, const std::vector<std::
     key = getkey();
     if (key == key_down) current = std::min(last, current + 1);
     else if (key == key_up) current = std::max(0, current - 1);
-    else if (key == key_home || key == 0x7700) current = 0;
-    else if (key == key_end || key == 0x7500) current = last;
+    else if (key == key_home || key == key_ctrl_home) current = 0;
+    else if (key == key_end || key == key_ctrl_end) current = last;
     else if (key == key_enter) answer = current + 1;
     else if (key == key_esc) answer = -1;
     else if (key == key_f1 || key == key_ctrl_f1) give_help2(473);

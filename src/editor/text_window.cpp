@@ -15,10 +15,6 @@ namespace {
 
 constexpr uint8_t double_line = 0xCD;
 
-void put_cell(int column, int line, uint8_t ch, int attr) {
-  if (column < 0 || column >= xmax || line < 0 || line >= ymax) return;
-  screen_cells[line * xmax + column] = Cell{ch, static_cast<uint8_t>(attr)};
-}
 
 }  // namespace
 
@@ -31,13 +27,13 @@ TextWindowLook text_window_look() {
 void show_text_modes(int x1, int y1, int x2, const TextWindowLook& look, int word_wrap, int overwrite, int language) {
   (void)x1;
   const uint8_t mode = language ? (overwrite ? 0x9A : 'E') : (overwrite ? 'O' : 'I');
-  put_cell(x2 - 11, y1 - 1, mode, look.title);
-  if (word_wrap) put_cell(x2 - 9, y1 - 1, 'W', look.title);
-  else put_cell(x2 - 9, y1 - 1, double_line, look.frame);
+  put_screen_cell(y1 - 1, x2 - 11, mode, look.title);
+  if (word_wrap) put_screen_cell(y1 - 1, x2 - 9, 'W', look.title);
+  else put_screen_cell(y1 - 1, x2 - 9, double_line, look.frame);
 }
 
 void show_text_position(int x1, int y1, const TextWindowLook& look, int line, int column) {
-  for (int i = 0; i < 10; ++i) put_cell(x1 + 17 + i, y1 - 1, double_line, look.frame);
+  for (int i = 0; i < 10; ++i) put_screen_cell(y1 - 1, x1 + 17 + i, double_line, look.frame);
   const std::string text = " " + std::to_string(line) + ":" + std::to_string(column) + " ";
   put_string_to_video_buffer(text, look.title, x1 + 17, y1 - 1, color_card, 200);
 }
@@ -59,12 +55,12 @@ int recover_text_window(int x1, int y1, int x2, int y2, const TextWindowLook& lo
 
 int recover_text_screen(int x1, int y1, int rows, int top, int width, int offset, int attr) {
   for (int d = 0; d < rows; ++d) {
-    for (int c = 0; c < width; ++c) put_cell(x1 + c, y1 + d, ' ', attr);
+    for (int c = 0; c < width; ++c) put_screen_cell(y1 + d, x1 + c, ' ', attr);
     const int index = top + d;
     if (index < 0 || index >= tvab_slots || index >= static_cast<int>(tvab_text_field.size())) continue;
     const std::string& line = tvab_text_field[static_cast<std::size_t>(index)];
     for (int c = 0; c < width && offset + c < static_cast<int>(line.size()); ++c)
-      put_cell(x1 + c, y1 + d, static_cast<uint8_t>(line[static_cast<std::size_t>(offset + c)]), attr);
+      put_screen_cell(y1 + d, x1 + c, static_cast<uint8_t>(line[static_cast<std::size_t>(offset + c)]), attr);
   }
   return 0;
 }

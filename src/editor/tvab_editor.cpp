@@ -12,6 +12,7 @@
 #include "editor/text_store.h"
 #include "editor/text_window.h"
 #include "editor/window_moving.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 #include "screen/keyboard.h"
 #include "screen/mouse.h"
@@ -20,13 +21,6 @@
 
 namespace {
 
-constexpr int key_ctrl_e = 0x05, key_ctrl_k = 0x0B, key_ctrl_q = 0x11, key_ctrl_y = 0x19;
-constexpr int key_ctrl_home = 0x7700, key_ctrl_end = 0x7500, key_f5 = 0x3F00;
-constexpr int key_alt_c = 0x2E00, key_alt_e = 0x1200, key_alt_w = 0x1100, key_alt_y = 0x1500;
-// Mouse codes that stand for Ctrl+E and Alt+E.
-constexpr int mouse_store_line = 0x7CFE, mouse_take_line = 0x7CFF;
-// Window commands of a click on the frame.
-constexpr int window_menu = 0x8620, zoom = 0x81D4, unzoom = 0x8170, move = 0x86E8, resize = 0x8684;
 constexpr int text_full_error = 188;
 constexpr int window_menu_number = 18;
 constexpr int last_index = tvab_file_lines;  // the cursor's line goes no further (298)
@@ -151,7 +145,7 @@ void toggle_zoom(Editor& e) {
 
 void move_or_resize(Editor& e, int command, int mode, int grab_column = -1, int grab_line = -1) {
   WindowCorners corners = e.w;
-  if (command == move) move_window(mode, corners, e.under, grab_column, grab_line);
+  if (command == mouse_move_window) move_window(mode, corners, e.under, grab_column, grab_line);
   else resize_window(mode, corners, e.under, e.look.frame);
   place_window(e, corners);
 }
@@ -164,10 +158,10 @@ void open_window_menu(Editor& e) {
   const int choice = popup(window_menu_number, e.w.x1 - 3, e.w.y1 + 1, 0);
   m.not_available = before;
   switch (choice) {
-    case 0: move_or_resize(e, resize, 1); break;
+    case 0: move_or_resize(e, mouse_resize_window, 1); break;
     case 1:
     case 2: toggle_zoom(e); break;
-    case 3: move_or_resize(e, move, 1); break;
+    case 3: move_or_resize(e, mouse_move_window, 1); break;
     case 4:
       e.result = tvab_closed;
       e.done = true;
@@ -188,7 +182,7 @@ bool text_is_full(Editor& e) {
 
 // A character typed at the end of a full line with word wrap on: the last
 // word goes to a new line below, the character after it.
-void word_wrap(Editor& e, char ch) {
+void wrap_last_word(Editor& e, char ch) {
   if (text_is_full(e)) return;
   std::string& line = e.cursor_text();
   const std::size_t blank = line.rfind(' ', static_cast<std::size_t>(std::max(0, e.col - 1)));
@@ -214,7 +208,7 @@ void type_character(Editor& e, char ch) {
     if (length < tvab_line_limit) {
       line += ch;
     } else {
-      if (e.wrap) word_wrap(e, ch);
+      if (e.wrap) wrap_last_word(e, ch);
       else refuse();
       return;
     }
@@ -230,7 +224,7 @@ void type_character(Editor& e, char ch) {
   show_column(e);
 }
 
-void enter(Editor& e) {
+void split_line(Editor& e) {
   if (text_is_full(e)) return;
   if (e.overwrite) {
     if (e.cursor_line() + 1 < std::max(e.length, 1) || e.cursor_line() + 1 <= e.length) {
@@ -253,7 +247,7 @@ void enter(Editor& e) {
   e.offset = 0;
 }
 
-void backspace(Editor& e) {
+void delete_left(Editor& e) {
   if (e.col == 0 && e.cursor_line() > 0) {
     line_up(e);
     e.col = e.cursor_line_length();
@@ -370,8 +364,8 @@ void dispatch(Editor& e, int key) {
   const int capacity = e.w.x2 - e.w.x1 - 3;
   switch (key) {
     case 0: break;
-    case key_enter: enter(e); break;
-    case key_backspace: backspace(e); break;
+    case key_enter: split_line(e); break;
+    case key_backspace: delete_left(e); break;
     case key_del: delete_key(e); break;
     case key_ctrl_y:
       if (e.length == 0) {
@@ -439,9 +433,9 @@ void dispatch(Editor& e, int key) {
       break;
     }
     case key_ctrl_e:
-    case mouse_store_line: insert_string_in_clipboard(e.cursor_text()); break;
+    case key_clip_store: insert_string_in_clipboard(e.cursor_text()); break;
     case key_alt_e:
-    case mouse_take_line: {
+    case key_clip_paste: {
       std::string taken;
       if (restore_last_string_from_clipboa(taken, capacity) == 0) {
         e.cursor_text() = taken.substr(0, tvab_line_room);
@@ -516,10 +510,10 @@ int mouse_click(Editor& e, int code) {
   const int line = mouse_code_line(code), column = mouse_code_column(code), buttons = mouse_code_buttons(code);
   const int r = check_mouse_scroll_click(code, e.w.x1, e.w.x2, e.w.y1 - 1, e.w.y2, e.text_rows(), e.horizontal_marker_column);
   switch (r) {
-    case window_menu: open_window_menu(e); return 0;
-    case zoom: toggle_zoom(e); return 0;
-    case move:
-    case resize: move_or_resize(e, r, 0, column, line); return 0;
+    case mouse_window_menu: open_window_menu(e); return 0;
+    case mouse_zoom: toggle_zoom(e); return 0;
+    case mouse_move_window:
+    case mouse_resize_window: move_or_resize(e, r, 0, column, line); return 0;
     default: break;
   }
   if (r == code && buttons == mouse_left && column == e.w.x2) {

@@ -17,6 +17,7 @@
 #include "formgen/line_editing.h"
 #include "formgen/test_print.h"
 #include "formgen/variable_placement.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 #include "printing/form_files.h"
 #include "printing/printer_selection.h"
@@ -35,10 +36,6 @@ int formgen_edit_marker_attr() { return color_on ? 0x1C : 0x0E; }
 
 namespace {
 
-constexpr int key_ctrl_home = 0x7700, key_ctrl_end = 0x7500;
-constexpr int key_f4 = 0x3E00, key_f5 = 0x3F00, key_f6 = 0x4000, key_f7 = 0x4100, key_f9 = 0x4300;
-constexpr int key_ctrl_f7 = 0x6400, key_ctrl_f9 = 0x6600;
-constexpr int key_ctrl_y = 0x19, key_ctrl_z = 0x1A, key_ctrl_r = 0x12, key_alt_r = 0x1300;
 
 constexpr int wrong_name_error = 219, missing_form_error = 223, not_available_error = 13;
 

@@ -9,6 +9,7 @@
 #include "formgen/form_window.h"
 #include "formgen/formgen_editor.h"
 #include "printing/form_files.h"
+#include "screen/keyboard.h"
 #include "screen/text_screen.h"
 #include "settings/settings.h"
 #include "texts/messages.h"
@@ -27,15 +28,6 @@ int marked_line() { return y_offset + formgen_ypos; }
 // Whether line `line` is one of the form's lines and lies in the buffer.
 bool line_in_form(int line) {
   return line >= 0 && line < formgen_lines && line < static_cast<int>(form.size());
-}
-
-void beep_if_allowed() {
-  if (make_bell) bell(1);
-}
-
-void put_cell(int line, int column, uint8_t ch, int attr) {
-  if (line < 0 || line >= ymax || column < 0 || column >= xmax) return;
-  screen_cells[line * xmax + column] = Cell{ch, static_cast<uint8_t>(attr)};
 }
 
 std::string edit_label() { return get_formgen_message(4).substr(0, label_length); }
@@ -60,8 +52,8 @@ bool buffer_has_room() {
 }  // namespace
 
 int show_line_marker(int previous_row, int y1, int x1, int frame_attr, int marker_attr) {
-  put_cell(y1 + 1 + formgen_ypos, x1, line_marker_char, marker_attr);
-  if (previous_row != formgen_ypos) put_cell(y1 + 1 + previous_row, x1, ss, frame_attr);
+  put_screen_cell(y1 + 1 + formgen_ypos, x1, line_marker_char, marker_attr);
+  if (previous_row != formgen_ypos) put_screen_cell(y1 + 1 + previous_row, x1, ss, frame_attr);
   return 0;
 }
 
@@ -71,7 +63,7 @@ int restore_window_headline(int x1, int x2, int y1, int frame_attr) {
   const int n = static_cast<int>(edit_label().size()) + 3;
   for (int k = 0; k < n; ++k) {
     const int column = x2 - 21 + k;
-    if (column > x1 && column < x2) put_cell(y1, column, ws, frame_attr);
+    if (column > x1 && column < x2) put_screen_cell(y1, column, ws, frame_attr);
   }
   return 0;
 }
@@ -91,11 +83,11 @@ int edit_line(int x1, int y1, int x2, int y2, int frame_attr, int text_attr, int
     const std::string label = edit_label();
     for (int k = 0; k < static_cast<int>(label.size()) + 2; ++k) {
       const int column = x2 - 21 + k;
-      if (column < x2) put_cell(y1, column, ' ', marker_attr);
+      if (column < x2) put_screen_cell(y1, column, ' ', marker_attr);
     }
     for (int k = 0; k < static_cast<int>(label.size()); ++k) {
       const int column = x2 - 20 + k;
-      if (column < x2) put_cell(y1, column, static_cast<uint8_t>(label[static_cast<std::size_t>(k)]), marker_attr);
+      if (column < x2) put_screen_cell(y1, column, static_cast<uint8_t>(label[static_cast<std::size_t>(k)]), marker_attr);
     }
   }
 

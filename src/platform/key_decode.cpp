@@ -15,55 +15,10 @@ const char32_t* high_bytes = nullptr;  // of the decode under way; null for UTF-
 // Modifier bits as xterm sends them (parameter minus one).
 constexpr int mod_shift = 1, mod_alt = 2, mod_ctrl = 4;
 
-// Keys without a character, each with its scan code plain and with Shift,
-// Ctrl and Alt. Shift alone keeps the plain code and sets the shift flag,
-// except for the F-keys, which have codes of their own.
-enum Base { F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-            Home, Up, PgUp, Left, Center, Right, End, Down, PgDn, Ins, Del, BackTab, base_count };
-
-struct Codes { uint8_t plain, shift, ctrl, alt; };
-
-constexpr std::array<Codes, base_count> base_codes = {{
-    {0x3B, 0x54, 0x5E, 0x68}, {0x3C, 0x55, 0x5F, 0x69}, {0x3D, 0x56, 0x60, 0x6A},
-    {0x3E, 0x57, 0x61, 0x6B}, {0x3F, 0x58, 0x62, 0x6C}, {0x40, 0x59, 0x63, 0x6D},
-    {0x41, 0x5A, 0x64, 0x6E}, {0x42, 0x5B, 0x65, 0x6F}, {0x43, 0x5C, 0x66, 0x70},
-    {0x44, 0x5D, 0x67, 0x71}, {0x85, 0x87, 0x89, 0x8B}, {0x86, 0x88, 0x8A, 0x8C},
-    {0x47, 0x47, 0x77, 0x97},  // Home
-    {0x48, 0x48, 0x8D, 0x98},  // Up
-    {0x49, 0x49, 0x84, 0x99},  // PgUp
-    {0x4B, 0x4B, 0x73, 0x9B},  // Left
-    {0x4C, 0x4C, 0x8F, 0x00},  // keypad 5
-    {0x4D, 0x4D, 0x74, 0x9D},  // Right
-    {0x4F, 0x4F, 0x75, 0x9F},  // End
-    {0x50, 0x50, 0x91, 0xA0},  // Down
-    {0x51, 0x51, 0x76, 0xA1},  // PgDn
-    {0x52, 0x52, 0x92, 0xA2},  // Ins
-    {0x53, 0x53, 0x93, 0xA3},  // Del
-    {0x0F, 0x0F, 0x94, 0xA5},  // Shift+Tab
-}};
-
-// Scan codes of the character keys on a German PC keyboard, by ASCII code,
-// so that a character never looks like a keypad operator's full code.
-// Letters use the key positions the BIOS reports for Alt and Ctrl.
-constexpr std::array<uint8_t, 128> char_scan = [] {
-  std::array<uint8_t, 128> t{};
-  const char* rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-  const uint8_t starts[] = {0x10, 0x1E, 0x2C};
-  for (int r = 0; r < 3; ++r)
-    for (int i = 0; rows[r][i]; ++i) {
-      t[static_cast<uint8_t>(rows[r][i])] = starts[r] + i;
-      t[static_cast<uint8_t>(rows[r][i] - 32)] = starts[r] + i;
-    }
-  const char* digits = "1234567890";
-  for (int i = 0; i < 10; ++i) t[static_cast<uint8_t>(digits[i])] = 0x02 + i;
-  t[' '] = 0x39; t['!'] = 0x02; t['"'] = 0x03; t['$'] = 0x05; t['%'] = 0x06; t['&'] = 0x07;
-  t['/'] = 0x08; t['('] = 0x09; t[')'] = 0x0A; t['='] = 0x0B; t['?'] = 0x0C; t['\\'] = 0x0C;
-  t['+'] = 0x1B; t['*'] = 0x1B; t['~'] = 0x1B; t['#'] = 0x2B; t['\''] = 0x2B; t['-'] = 0x35;
-  t['_'] = 0x35; t['.'] = 0x34; t[':'] = 0x34; t[','] = 0x33; t[';'] = 0x33; t['<'] = 0x56;
-  t['>'] = 0x56; t['|'] = 0x56; t['^'] = 0x29; t['`'] = 0x0D; t['@'] = 0x10; t['{'] = 0x08;
-  t['['] = 0x09; t[']'] = 0x0A; t['}'] = 0x0B;
-  return t;
-}();
+using Base = key_base::Base;
+using enum key_base::Base;
+constexpr auto& base_codes = key_base_codes;
+constexpr auto& char_scan = character_scan_codes;
 
 Decoded make_key(size_t length, uint8_t scan, uint8_t ch, uint8_t shift = 0) {
   Decoded d;
@@ -91,7 +46,7 @@ uint8_t shift_flags(int mods) {
 }
 
 Decoded base_key(size_t length, Base base, int mods) {
-  const Codes& c = base_codes[base];
+  const KeyScanCodes& c = base_codes[base];
   uint8_t code = c.plain;
   if ((mods & mod_alt) && c.alt) code = c.alt;
   else if (mods & mod_ctrl) code = c.ctrl;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/keys.h"
 #include "platform/platform.h"
 
 enum class DecodeStatus {
@@ -38,11 +39,3 @@ KeyFamily key_family_of(const char* term);
 Decoded decode_input(const uint8_t* bytes, size_t n, bool final, KeyFamily family = KeyFamily::xterm,
                      const char32_t* high_bytes = nullptr);
 
-// Scan codes of the keys without a character, as the BIOS reports them.
-namespace scan {
-constexpr uint8_t esc = 0x01, backspace = 0x0E, tab = 0x0F, enter = 0x1C, space = 0x39;
-constexpr uint8_t f1 = 0x3B, f10 = 0x44, f11 = 0x85, f12 = 0x86;
-constexpr uint8_t home = 0x47, up = 0x48, pgup = 0x49, left = 0x4B, center = 0x4C, right = 0x4D,
-                  end = 0x4F, down = 0x50, pgdn = 0x51, ins = 0x52, del = 0x53;
-constexpr uint8_t kp_slash = 0x35, kp_star = 0x37, kp_minus = 0x4A, kp_plus = 0x4E;
-}  // namespace scan

@@ -132,8 +132,3 @@ int run_child_program(const std::vector<std::string>& argv);
 // code when the calculator keys are on, and the reader's own values for an
 // arrow with Shift.
 int pc_key_value(const KeyPress& key, bool calculator_keys);
-
-constexpr int key_shift_up = 0xB800;
-constexpr int key_shift_left = 0xB500;
-constexpr int key_shift_right = 0xB300;
-constexpr int key_shift_down = 0xB000;

@@ -176,6 +176,10 @@ int hot_key(int key, int keep) {
   return 0;
 }
 
+void beep_if_allowed() {
+  if (make_bell) bell(1);
+}
+
 void show_release_date() {
   const int saved_x = wherex(), saved_y = wherey();
   if (save_window(20, 12, 40, 15) != 0) return;

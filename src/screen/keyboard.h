@@ -1,22 +1,12 @@
-// The key reader of OLBRIX: PC key values, key recording and playback, and
+// The key reader of OLBRIX: key recording and playback, and
 // the keys that work everywhere.
 #pragma once
 
 #include <cstdio>
 #include <string>
 
+#include "platform/keys.h"
 #include "screen/screen_state.h"
-
-// Key values used by name.
-constexpr int key_enter = 0x0D, key_esc = 0x1B, key_backspace = 0x08, key_tab = 0x09;
-constexpr int key_f1 = 0x3B00, key_f2 = 0x3C00, key_f3 = 0x3D00, key_f8 = 0x4200, key_f10 = 0x4400;
-constexpr int key_shift_f1 = 0x5400, key_shift_f9 = 0x5C00, key_shift_f10 = 0x5D00;
-constexpr int key_ctrl_f1 = 0x5E00, key_ctrl_f5 = 0x6200, key_alt_f10 = 0x7100;
-constexpr int key_home = 0x4700, key_up = 0x4800, key_pgup = 0x4900, key_left = 0x4B00, key_right = 0x4D00,
-              key_end = 0x4F00, key_down = 0x5000, key_pgdn = 0x5100, key_ins = 0x5200, key_del = 0x5300;
-constexpr int key_shift_tab = 0x0F00;
-constexpr int key_alt_x = 0x2D00, key_alt_b = 0x3000, key_alt_m = 0x3200;
-constexpr int key_kp_slash = 0x352F, key_kp_star = 0x372A, key_kp_minus = 0x4A2D, key_kp_plus = 0x4E2B;
 
 inline int& key_record = screen_state.key_record;
 inline int& key_play = screen_state.key_play;
@@ -42,6 +32,8 @@ void close_key_file();
 void begin_key_playback();
 void end_key_playback();
 int hot_key(int key, int keep);
+// A key refused: one beep, unless the bell is switched off.
+void beep_if_allowed();
 void show_release_date();
 // The end through Alt+X: key file, cursor, screen, exit code 0.
 [[noreturn]] void leave_program();

@@ -143,11 +143,11 @@ int check_mouse_scroll_click(int code, int left, int right, int top, int bottom,
   const int line = mouse_code_line(code), column = mouse_code_column(code), buttons = mouse_code_buttons(code);
   if (buttons == 2) return key_esc;
   if (buttons == 1 && line == top) {
-    if (column >= left - 1 && column <= left + 1) return 0x8620;
-    if (column >= right - 3 && column <= right) return 0x81D4;
-    return 0x86E8;
+    if (column >= left - 1 && column <= left + 1) return mouse_window_menu;
+    if (column >= right - 3 && column <= right) return mouse_zoom;
+    return mouse_move_window;
   }
-  if (buttons == 1 && line == bottom && column == right) return 0x8684;
+  if (buttons == 1 && line == bottom && column == right) return mouse_resize_window;
   if (line == 24) {
     const int base = check_mouse_base_line_click(code) & 0xFFFF;
     if (base) return base;

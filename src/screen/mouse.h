@@ -45,6 +45,11 @@ inline int mouse_code_buttons(int code) { return code % 10; }
 // The key a click stands for on the bottom line, the form editor's ruler or
 // the mask corner; 0 for none (buttons in the high 16 bits).
 int check_mouse_position(int code);
+// What check_mouse_scroll_click reports for a left click on a window's
+// frame: the window-menu mark, the zoom mark, the rest of the top line (move
+// the window), the bottom right corner (resize it).
+constexpr int mouse_window_menu = 0x8620, mouse_zoom = 0x81D4, mouse_move_window = 0x86E8,
+              mouse_resize_window = 0x8684;
 // A click on a window with a vertical scroll bar in its right frame column.
 int check_mouse_scroll_click(int code, int left, int right, int top, int bottom, int shown_lines, int horizontal_marker);
 // Scroll bars (1-based column and lines).

@@ -22,10 +22,6 @@ inline bool on_screen(int line, int column) {
   return line >= 0 && line < ymax && column >= 0 && column < xmax;
 }
 
-inline void put_screen_cell(int line, int column, uint8_t ch, uint8_t attr) {
-  if (on_screen(line, column)) screen_cells[line * xmax + column] = Cell{ch, attr};
-}
-
 inline void put_attr(int line, int column, uint8_t attr) {
   if (on_screen(line, column)) screen_cells[line * xmax + column].attr = attr;
 }
@@ -35,6 +31,10 @@ inline void put_attr(int line, int column, uint8_t attr) {
 constexpr int merge_gap = 4;
 
 }  // namespace
+
+void put_screen_cell(int line, int column, uint8_t ch, int attr) {
+  if (on_screen(line, column)) screen_cells[line * xmax + column] = Cell{ch, static_cast<uint8_t>(attr)};
+}
 
 void screen_attach() {
   shown_valid = false;

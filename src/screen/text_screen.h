@@ -74,6 +74,8 @@ void writechs(uint8_t ch, int attr, int n);
 void invert_line3(int line, int first_column, int last_column, int attr);
 
 // --- direct screen memory, 0-based
+// One cell; a place off the screen is left alone.
+void put_screen_cell(int line, int column, uint8_t ch, int attr);
 void put_string_to_video_buffer(const std::string& text, int attr, int column, int line,
                                 int color_flag, int limit);
 

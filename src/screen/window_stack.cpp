@@ -24,11 +24,6 @@ bool valid_rectangle(int x1, int y1, int x2, int y2) {
   return x1 >= 0 && x2 <= 80 && y1 >= 0 && y2 <= 25 && x2 > x1 && y2 > y1;
 }
 
-inline void put_frame_cell(int column, int line, uint8_t ch, int attr) {
-  if (column < 0 || column >= xmax || line < 0 || line >= ymax) return;
-  screen_cells[line * xmax + column] = Cell{ch, static_cast<uint8_t>(attr)};
-}
-
 // Blanks columns x1..x2 (inclusive) of one line through the video-buffer
 // routine, so that it is cut at column 79 like every fill.
 void blank_run(int x1, int x2, int line, int attr) {
@@ -50,17 +45,17 @@ void effect_pause(int ms) {
 // A frame of the current frame characters, corners at x1/x2 and y1/y2 (inclusive).
 void draw_window_frame(int x1, int y1, int x2, int y2, int attr) {
   for (int c = x1 + 1; c < x2; ++c) {
-    put_frame_cell(c, y1, ws, attr);
-    put_frame_cell(c, y2, ws, attr);
+    put_screen_cell(y1, c, ws, attr);
+    put_screen_cell(y2, c, ws, attr);
   }
   for (int l = y1 + 1; l < y2; ++l) {
-    put_frame_cell(x1, l, ss, attr);
-    put_frame_cell(x2, l, ss, attr);
+    put_screen_cell(l, x1, ss, attr);
+    put_screen_cell(l, x2, ss, attr);
   }
-  put_frame_cell(x1, y1, elo, attr);
-  put_frame_cell(x2, y1, ero, attr);
-  put_frame_cell(x1, y2, elu, attr);
-  put_frame_cell(x2, y2, eru, attr);
+  put_screen_cell(y1, x1, elo, attr);
+  put_screen_cell(y1, x2, ero, attr);
+  put_screen_cell(y2, x1, elu, attr);
+  put_screen_cell(y2, x2, eru, attr);
 }
 
 // Blanks the cells such a frame covers, leaving the inside alone.
