@@ -13,6 +13,7 @@
 #include "common/string_helpers.h"
 #include "platform/platform.h"
 #include "screen/keyboard.h"
+#include "screen/modal_input.h"
 #include "screen/mouse.h"
 #include "screen/text_screen.h"
 #include "screen/window_stack.h"
@@ -218,18 +219,55 @@ int create_error_file_index() {
   return 0;
 }
 
+namespace {
+
+// Without a screen the error goes to stderr with its text on one line.
+void report_error_in_batch(int number) {
+  std::string text = "Fehler " + std::to_string(number);
+  if (existfile(error_file())) {
+    bool title = false;
+    for (const auto& l : error_display_lines(read_error_entry(error_offset(number)), title))
+      if (!l.empty()) text += (text.back() == ':' ? " " : ": ") + l;
+  }
+  std::fputs((cp437_text_to_utf8(text) + "\n").c_str(), stderr);
+}
+
+// A timed error box counts the seconds down on its button and goes by
+// itself; a key ends it early (and is the result), so do a right click and
+// a click on the button (-1).
+int wait_for_timed_box(int x2, int y2, const BoxColours& c) {
+  const std::string text6 = get_message(6);
+  const uint64_t start = clock_ms();
+  int shown = -1;
+  for (;;) {
+    const int tenths = static_cast<int>((clock_ms() - start) / 100);
+    if (tenths >= message_wait2) return -1;
+    const int remaining = message_wait2 / 10 - tenths / 10;
+    if (remaining != shown) {
+      put_string_to_video_buffer(std::to_string(remaining) + " ", c.button,
+                                 x2 - 14 + static_cast<int>(text6.size()) + 2, y2 - 2, 1, 10);
+      shown = remaining;
+    }
+    if (!wait_input(100)) continue;
+    if (key_waiting()) return getkey();
+    if (mouse_exist) {
+      int col, line;
+      if (mouse_press_info(mouse_right, col, line)) return -1;
+      if (mouse_press_info(mouse_left, col, line) &&
+          on_button((line + 2) * 1000 + col * 10 + 1, x2 - 14, y2 - 2, text6))
+        return -1;
+    }
+  }
+}
+
+}  // namespace
+
 int critical_error(int number, int help) {
   const int saved_x = wherex(), saved_y = wherey();
   const bool silent = number < 0;
   if (silent) number = -number;
   if (batch_mode) {
-    std::string text = "Fehler " + std::to_string(number);
-    if (existfile(error_file())) {
-      bool title = false;
-      for (const auto& l : error_display_lines(read_error_entry(error_offset(number)), title))
-        if (!l.empty()) text += (text.back() == ':' ? " " : ": ") + l;
-    }
-    std::fputs((cp437_text_to_utf8(text) + "\n").c_str(), stderr);
+    report_error_in_batch(number);
     return -1;
   }
   if (!existfile(error_file())) {
@@ -284,57 +322,26 @@ int critical_error(int number, int help) {
 
   int result = 0;
   if (timed) {
-    const std::string text6 = get_message(6);
-    const uint64_t start = clock_ms();
-    int shown = -1;
-    result = -1;
-    for (;;) {
-      const int tenths = static_cast<int>((clock_ms() - start) / 100);
-      if (tenths >= message_wait2) break;
-      const int remaining = message_wait2 / 10 - tenths / 10;
-      if (remaining != shown) {
-        put_string_to_video_buffer(std::to_string(remaining) + " ", c.button,
-                                   x2 - 14 + static_cast<int>(text6.size()) + 2, y2 - 2, 1, 10);
-        shown = remaining;
-      }
-      if (!wait_input(100)) continue;
-      if (key_waiting()) {
-        result = getkey();
-        break;
-      }
-      if (mouse_exist) {
-        int col, line;
-        if (mouse_press_info(mouse_right, col, line)) break;
-        if (mouse_press_info(mouse_left, col, line) &&
-            on_button((line + 2) * 1000 + col * 10 + 1, x2 - 14, y2 - 2, text6))
-          break;
-      }
-    }
+    result = wait_for_timed_box(x2, y2, c);
   } else {
     for (;;) {
-      int key = 0;
-      if (mouse_exist) {
-        const int code = go_with_mouse(0);
-        if (code >= 0) {
-          const int base = check_mouse_base_line_click(code) & 0xFFFF;
-          if (mouse_code_buttons(code) == 2 || base == key_esc) {
-            result = -1;
-            break;
-          }
-          if (base == key_f1 || base == key_ctrl_f1) {
-            show_help_for(help);
-            continue;
-          }
-          if (on_button(code, x2 - 7, y2 - 2, ok_text)) {
-            result = 0;
-            break;
-          }
-          if (help >= 0 && on_button(code, x2 - 7 - static_cast<int>(help_text.size()) - 8, y2 - 2, help_text))
-            show_help_for(help);
-          continue;
-        }
+      const ModalEvent e = modal_input_step(
+          {.base_line = BaseLineClicks::handled, .alt_x_hot_key = false, .help = [&] { show_help_for(help); }});
+      if (e.kind == ModalEventKind::cancel) {
+        result = -1;
+        break;
       }
-      key = getkey();
+      if (e.kind == ModalEventKind::handled) continue;
+      if (e.kind == ModalEventKind::click) {
+        if (on_button(e.code, x2 - 7, y2 - 2, ok_text)) {
+          result = 0;
+          break;
+        }
+        if (help >= 0 && on_button(e.code, x2 - 7 - static_cast<int>(help_text.size()) - 8, y2 - 2, help_text))
+          show_help_for(help);
+        continue;
+      }
+      const int key = e.key;
       if (key == key_enter) {
         if (!focus_help) {
           result = 0;

@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "screen/keyboard.h"
 #include "screen/message_text.h"
+#include "screen/modal_input.h"
 #include "screen/mouse.h"
 #include "screen/text_screen.h"
 #include "screen/window_stack.h"
@@ -96,21 +97,17 @@ int select_help_entry(const std::vector<std::string>& titles) {
       text.resize(40, ' ');
       put_string_to_video_buffer(text, i == row ? 0x07 : frame_attr, 37, 4 + i, color_card, 41);
     }
-    int key;
-    if (mouse_exist) {
-      const int code = go_with_mouse(0);
-      if (code >= 0) {
-        const int line = mouse_code_line(code), column = mouse_code_column(code);
-        if (mouse_code_buttons(code) == 2) break;
-        if (line >= 4 && line < 19 && column >= 35 && column <= 75 && top + line - 4 < count) {
-          result = top + line - 4;
-          if (make_bell) bell(1);
-          break;
-        }
-        continue;
+    const ModalEvent e = modal_input_step({});
+    if (e.kind == ModalEventKind::cancel) break;
+    if (e.kind == ModalEventKind::click) {
+      if (e.line >= 4 && e.line < 19 && e.column >= 35 && e.column <= 75 && top + e.line - 4 < count) {
+        result = top + e.line - 4;
+        if (make_bell) bell(1);
+        break;
       }
+      continue;
     }
-    key = getkey();
+    const int key = e.key;
     const int current = top + row;
     if (key == key_down) {
       if (current + 1 < count) {

@@ -13,6 +13,7 @@
 #include "dialogs/question_box.h"
 #include "platform/keys.h"
 #include "screen/keyboard.h"
+#include "screen/modal_input.h"
 #include "screen/mouse.h"
 #include "screen/text_screen.h"
 #include "settings/settings.h"
@@ -138,6 +139,222 @@ void calculate(Field& f, int key) {
   f.calculator = false;
 }
 
+// Keys that move the cursor or change the text; false for any other key.
+bool editing_key(Field& f, int key) {
+  const int len = static_cast<int>(f.text.size());
+  const int width = f.width, field_number = f.number, capacity = f.capacity, mode = f.mode;
+  switch (key) {
+    case key_left:
+      f.clear_first = false;
+      if (f.cursor == 0) beep_if_allowed();
+      else if (--f.cursor < f.view) --f.view;
+      break;
+    case key_right:
+      f.clear_first = false;
+      if (f.cursor < len) {
+        ++f.cursor;
+        if (f.cursor > width && len - width > f.view) ++f.view;
+      } else {
+        beep_if_allowed();
+      }
+      break;
+    case key_home:
+      f.clear_first = false;
+      f.cursor = f.view = 0;
+      break;
+    case key_end:
+      f.clear_first = false;
+      f.cursor = len;
+      if (f.cursor > width) f.view = len - width;
+      break;
+    case key_backspace:
+      f.clear_first = false;
+      if (f.cursor == 0) {
+        beep_if_allowed();
+      } else {
+        f.text.erase(f.cursor - 1, 1);
+        --f.cursor;
+        if (f.view > 0 && f.cursor == f.view) --f.view;
+      }
+      break;
+    case key_del:
+      f.clear_first = false;
+      if (f.cursor < len) f.text.erase(f.cursor, 1);
+      else beep_if_allowed();
+      break;
+    case key_ins:
+      f.clear_first = false;
+      f.overwrite = !f.overwrite;
+      break;
+    case key_ctrl_y:
+      f.text.clear();
+      f.cursor = f.view = 0;
+      break;
+    case key_alt_r:
+      set_text(f, f.original);
+      break;
+    case key_alt_d:
+      if (field_number > -1000) {
+        if (capacity >= 8) set_text(f, actual_date);
+        else critical_error(67, -1);
+      }
+      break;
+    case key_alt_l:
+      if (mode == 5 && field_number >= 0 && field_number <= 59) {
+        set_text(f, last_input[field_number]);
+      } else if (field_number < -1000) {
+        std::string picked = f.text;
+        if (get_history(picked, -field_number - 1000) > 0) set_text(f, picked);
+      }
+      break;
+    case key_alt_n:
+      if (mode == 5 && field_number >= 0 && field_number <= 59) {
+        const long n = std::atol(last_input[field_number].c_str());
+        if (n > 0) set_text(f, std::to_string(n + 1));
+      }
+      break;
+    case key_ctrl_e:
+    case key_clip_store:
+      insert_string_in_clipboard(f.text);
+      break;
+    case key_alt_e:
+    case key_clip_paste: {
+      std::string pasted = f.text;
+      if (restore_last_string_from_clipboa(pasted, capacity) != -1) set_text(f, pasted);
+      break;
+    }
+    case key_alt_c: {
+      std::string chosen = f.text;
+      if (clipboard(chosen, capacity) != -1) set_text(f, chosen);
+      break;
+    }
+    case '@':
+      critical_error(42, -1);
+      break;
+    case key_ctrl_f2:
+    case key_ctrl_f4:
+    case key_ctrl_f9:
+      beep_if_allowed();
+      break;
+    case key_ctrl_f8:
+      break;
+    default:
+      return false;
+  }
+  return true;
+}
+
+// Keys that may end the input (with `result`); false for any other key.
+bool ending_key(Field& f, int key, bool& ends, int& result) {
+  const int field_number = f.number, mode = f.mode, help = f.help, confirm = f.confirm;
+  auto end_with = [&](int r) {
+    result = r;
+    ends = true;
+  };
+  switch (key) {
+    case key_f1:
+    case key_ctrl_f1:
+      if (get_help_key(key, help) == -3) end_with(-3);
+      break;
+    case key_pgup:
+    case key_pgdn:
+      if (mode > 10) end_with(key == key_pgup ? input_pgup : input_pgdn);
+      else beep_if_allowed();
+      break;
+    case key_ctrl_home:
+    case key_ctrl_end:
+      if (mode == 5 || mode == 10 || mode == 999) end_with(key == key_ctrl_home ? input_ctrl_home : input_ctrl_end);
+      else beep_if_allowed();
+      break;
+    case key_shift_up:
+    case key_shift_down:
+      if (mode == 999) end_with(key == key_shift_up ? input_shift_up : input_shift_down);
+      else beep_if_allowed();
+      break;
+    case key_up:
+    case key_shift_tab:
+      f.clear_first = false;
+      end_with(input_up);
+      break;
+    case key_down:
+      f.clear_first = false;
+      end_with(input_down);
+      break;
+    case key_tab:
+      f.clear_first = false;
+      end_with(field_number == 991 ? 9 : input_down);
+      break;
+    case key_enter:
+      end_with(0);
+      break;
+    case key_esc:
+      if (confirm == 1) {
+        if (ask_really2(1125, 260, 0, -1) == 1) {
+          f.text = f.original;
+          end_with(-2);
+        }
+      } else {
+        f.text = f.original;
+        end_with(-1);
+      }
+      break;
+    case key_ctrl_f10:
+      if (mode == 999) end_with(input_ctrl_f10);
+      break;
+    case key_alt_f5:
+      if (mode == 999) end_with(input_alt_f5);
+      break;
+    case key_alt_i:
+    case key_alt_o:
+    case key_alt_a:
+    case key_alt_s:
+      if (field_number < -1000) end_with(-key);
+      else if (key == key_alt_i && actual_database == 2 &&
+               (field_number == 991 || field_number == 999 || field_number == -995))
+        end_with(-key);
+      break;
+    default:
+      return false;
+  }
+  return true;
+}
+
+// The F-keys left over, the keys that work everywhere and the characters.
+void other_key(Field& f, int key, bool& ends, int& result) {
+  const int field_number = f.number, mode = f.mode, value_type = f.type;
+  if (key >= key_f2 && key <= key_f10) {
+    if (key == key_f2 && mode < 5 && field_number == 999) {
+      result = 0;
+      ends = true;
+    } else if (mode >= 5) {
+      result = input_f2 - (key - key_f2) / 0x100 * 1000;
+      ends = true;
+    }
+    return;
+  }
+  const bool keypad = key == key_kp_plus || key == key_kp_minus || key == key_kp_star || key == key_kp_slash;
+  if (keypad && f.calculator && recursive_call == 0 && (value_type == type_real || value_type == type_money)) {
+    calculate(f, key);
+    return;
+  }
+  int k = keypad ? (key & 0xFF) : key;
+  hot_key(k, 1);
+  if (k == ' ' && (value_type == type_real || value_type == type_money) && !no_ziff_keys) {
+    f.calculator = true;
+    return;
+  }
+  if (value_type == type_integer || value_type == type_real || value_type == type_date || value_type == type_money) {
+    k = filtered(value_type, k);
+    if (k < 0) {
+      beep_if_allowed();
+      ++f.refused;
+      return;
+    }
+  }
+  if (k >= 0x20 && k <= 0xFF) store_char(f, static_cast<uint8_t>(k));
+  else if (static_cast<int16_t>(k) < 1000) beep_if_allowed();
+}
+
 }  // namespace
 
 int input(int row, int column, int attr, int width, std::string& text, int help, int mode, int capacity,
@@ -172,225 +389,29 @@ int input(int row, int column, int attr, int width, std::string& text, int help,
     }
     place_cursor(f);
 
-    int key = 0;
-    if (mouse_exist) {
-      const int code = go_with_mouse(first_turn && field_number >= 0 ? 1 : 0);
-      first_turn = false;
-      if (code >= 0) {
-        const int button = mouse_code_buttons(code);
-        const int k = mouse_code_column(code) - column;
-        if (button == 1 && mouse_code_line(code) == row && k >= 1 && f.view + k <= static_cast<int>(f.text.size())) {
-          // Placing the cursor is editing: the next character must not clear the text.
-          f.cursor = f.view + k;
-          f.clear_first = false;
-          continue;
-        }
-        if (button != 0) {
-          result = -code;
-          break;
-        }
+    // On the first turn of a form's field the pointer's place counts as a click without buttons.
+    const ModalEvent e =
+        modal_input_step({.mouse_mode = first_turn && field_number >= 0 ? 1 : 0, .right_cancels = false});
+    first_turn = false;
+    if (e.kind == ModalEventKind::click) {
+      const int k = e.column - column;
+      if (e.buttons == 1 && e.line == row && k >= 1 && f.view + k <= static_cast<int>(f.text.size())) {
+        // Placing the cursor is editing: the next character must not clear the text.
+        f.cursor = f.view + k;
+        f.clear_first = false;
         continue;
       }
+      if (e.buttons != 0) {
+        result = -e.code;
+        break;
+      }
+      continue;
     }
-    first_turn = false;
-    key = getkey();
+    int key = e.key;
     if (key == 0) continue;
 
     bool ends = false;
-    auto end_with = [&](int r) {
-      result = r;
-      ends = true;
-    };
-    const int len = static_cast<int>(f.text.size());
-    switch (key) {
-      case key_left:
-        f.clear_first = false;
-        if (f.cursor == 0) beep_if_allowed();
-        else if (--f.cursor < f.view) --f.view;
-        break;
-      case key_right:
-        f.clear_first = false;
-        if (f.cursor < len) {
-          ++f.cursor;
-          if (f.cursor > width && len - width > f.view) ++f.view;
-        } else {
-          beep_if_allowed();
-        }
-        break;
-      case key_home:
-        f.clear_first = false;
-        f.cursor = f.view = 0;
-        break;
-      case key_end:
-        f.clear_first = false;
-        f.cursor = len;
-        if (f.cursor > width) f.view = len - width;
-        break;
-      case key_backspace:
-        f.clear_first = false;
-        if (f.cursor == 0) {
-          beep_if_allowed();
-        } else {
-          f.text.erase(f.cursor - 1, 1);
-          --f.cursor;
-          if (f.view > 0 && f.cursor == f.view) --f.view;
-        }
-        break;
-      case key_del:
-        f.clear_first = false;
-        if (f.cursor < len) f.text.erase(f.cursor, 1);
-        else beep_if_allowed();
-        break;
-      case key_ins:
-        f.clear_first = false;
-        f.overwrite = !f.overwrite;
-        break;
-      case key_ctrl_y:
-        f.text.clear();
-        f.cursor = f.view = 0;
-        break;
-      case key_alt_r:
-        set_text(f, f.original);
-        break;
-      case key_alt_d:
-        if (field_number > -1000) {
-          if (capacity >= 8) set_text(f, actual_date);
-          else critical_error(67, -1);
-        }
-        break;
-      case key_alt_l:
-        if (mode == 5 && field_number >= 0 && field_number <= 59) {
-          set_text(f, last_input[field_number]);
-        } else if (field_number < -1000) {
-          std::string picked = f.text;
-          if (get_history(picked, -field_number - 1000) > 0) set_text(f, picked);
-        }
-        break;
-      case key_alt_n:
-        if (mode == 5 && field_number >= 0 && field_number <= 59) {
-          const long n = std::atol(last_input[field_number].c_str());
-          if (n > 0) set_text(f, std::to_string(n + 1));
-        }
-        break;
-      case key_ctrl_e:
-      case key_clip_store:
-        insert_string_in_clipboard(f.text);
-        break;
-      case key_alt_e:
-      case key_clip_paste: {
-        std::string pasted = f.text;
-        if (restore_last_string_from_clipboa(pasted, capacity) != -1) set_text(f, pasted);
-        break;
-      }
-      case key_alt_c: {
-        std::string chosen = f.text;
-        if (clipboard(chosen, capacity) != -1) set_text(f, chosen);
-        break;
-      }
-      case key_f1:
-      case key_ctrl_f1:
-        if (get_help_key(key, help) == -3) end_with(-3);
-        break;
-      case '@':
-        critical_error(42, -1);
-        break;
-      case key_ctrl_f2:
-      case key_ctrl_f4:
-      case key_ctrl_f9:
-        beep_if_allowed();
-        break;
-      case key_ctrl_f8:
-        break;
-      case key_pgup:
-      case key_pgdn:
-        if (mode > 10) end_with(key == key_pgup ? input_pgup : input_pgdn);
-        else beep_if_allowed();
-        break;
-      case key_ctrl_home:
-      case key_ctrl_end:
-        if (mode == 5 || mode == 10 || mode == 999) end_with(key == key_ctrl_home ? input_ctrl_home : input_ctrl_end);
-        else beep_if_allowed();
-        break;
-      case key_shift_up:
-      case key_shift_down:
-        if (mode == 999) end_with(key == key_shift_up ? input_shift_up : input_shift_down);
-        else beep_if_allowed();
-        break;
-      case key_up:
-      case key_shift_tab:
-        f.clear_first = false;
-        end_with(input_up);
-        break;
-      case key_down:
-        f.clear_first = false;
-        end_with(input_down);
-        break;
-      case key_tab:
-        f.clear_first = false;
-        end_with(field_number == 991 ? 9 : input_down);
-        break;
-      case key_enter:
-        end_with(0);
-        break;
-      case key_esc:
-        if (confirm == 1) {
-          if (ask_really2(1125, 260, 0, -1) == 1) {
-            f.text = f.original;
-            end_with(-2);
-          }
-        } else {
-          f.text = f.original;
-          end_with(-1);
-        }
-        break;
-      case key_ctrl_f10:
-        if (mode == 999) end_with(input_ctrl_f10);
-        break;
-      case key_alt_f5:
-        if (mode == 999) end_with(input_alt_f5);
-        break;
-      case key_alt_i:
-      case key_alt_o:
-      case key_alt_a:
-      case key_alt_s:
-        if (field_number < -1000) end_with(-key);
-        else if (key == key_alt_i && actual_database == 2 &&
-                 (field_number == 991 || field_number == 999 || field_number == -995))
-          end_with(-key);
-        break;
-      default:
-        if (key >= key_f2 && key <= key_f10) {
-          if (key == key_f2 && mode < 5 && field_number == 999) end_with(0);
-          else if (mode >= 5) end_with(input_f2 - (key - key_f2) / 0x100 * 1000);
-          break;
-        }
-        {
-          const bool keypad =
-              key == key_kp_plus || key == key_kp_minus || key == key_kp_star || key == key_kp_slash;
-          if (keypad && f.calculator && recursive_call == 0 && (value_type == type_real || value_type == type_money)) {
-            calculate(f, key);
-            break;
-          }
-          int k = keypad ? (key & 0xFF) : key;
-          hot_key(k, 1);
-          if (k == ' ' && (value_type == type_real || value_type == type_money) && !no_ziff_keys) {
-            f.calculator = true;
-            break;
-          }
-          if (value_type == type_integer || value_type == type_real || value_type == type_date ||
-              value_type == type_money) {
-            k = filtered(value_type, k);
-            if (k < 0) {
-              beep_if_allowed();
-              ++f.refused;
-              break;
-            }
-          }
-          if (k >= 0x20 && k <= 0xFF) store_char(f, static_cast<uint8_t>(k));
-          else if (static_cast<int16_t>(k) < 1000) beep_if_allowed();
-        }
-        break;
-    }
+    if (!editing_key(f, key) && !ending_key(f, key, ends, result)) other_key(f, key, ends, result);
     if (ends) break;
     draw_field(f);
   }

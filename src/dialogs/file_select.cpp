@@ -17,6 +17,7 @@
 #include "dialogs/selection_list.h"
 #include "platform/keys.h"
 #include "screen/keyboard.h"
+#include "screen/modal_input.h"
 #include "screen/mouse.h"
 #include "screen/text_screen.h"
 #include "screen/window_stack.h"
@@ -201,29 +202,27 @@ int get_selected_file(Box& b) {
   for (;;) {
     if (count > 0) b.row = std::min(b.row, count - 1 - b.top);
     draw_list(b);
-    int key = 0;
-    if (mouse_exist) {
-      const int code = go_with_mouse(0);
-      if (code >= 0) {
-        const int l = mouse_code_line(code), c = mouse_code_column(code);
-        if (mouse_code_buttons(code) == 1 && l >= list_y && l < list_y + list_rows && c >= 22 && c <= 39) {
-          const int k = b.top + l - list_y;
-          if (k < count) {
-            b.name = b.files[k];
-            b.row = l - list_y;
-            return 13;
-          }
-          continue;
+    // The list and the other parts of the box come before the right button.
+    const ModalEvent e = modal_input_step({.right_cancels = false});
+    int key = e.key;
+    if (e.kind == ModalEventKind::click) {
+      const int l = e.line, c = e.column;
+      if (e.buttons == 1 && l >= list_y && l < list_y + list_rows && c >= 22 && c <= 39) {
+        const int k = b.top + l - list_y;
+        if (k < count) {
+          b.name = b.files[k];
+          b.row = l - list_y;
+          return 13;
         }
-        if (const int f = focus_of_click(l, c)) return f;
-        const int r = check_mouse_scroll_click(code, 22, 41, 7, 18, list_rows, -1);
-        if (r == key_up || r == key_down || r == key_pgup || r == key_pgdn) key = r;
-        else if ((check_mouse_position(code) & 0xFFFF) == key_f1) give_help2(84);
-        else if (mouse_code_buttons(code) == 2) return key_esc;
-        if (key == 0) continue;
+        continue;
       }
+      if (const int f = focus_of_click(l, c)) return f;
+      const int r = check_mouse_scroll_click(e.code, 22, 41, 7, 18, list_rows, -1);
+      if (r == key_up || r == key_down || r == key_pgup || r == key_pgdn) key = r;
+      else if ((check_mouse_position(e.code) & 0xFFFF) == key_f1) give_help2(84);
+      else if (e.buttons == 2) return key_esc;
+      if (key == 0) continue;
     }
-    if (key == 0) key = getkey();
     const int current = b.top + b.row;
     if (key == key_down) {
       if (current + 1 < count) {
@@ -384,31 +383,27 @@ int file_select_box(std::string& name, int headline, int message, int history_fl
       b.help_pending = false;
       give_help2(84);
     }
-    int key = 0;
-    if (mouse_exist) {
-      const int code = go_with_mouse(0);
-      if (code >= 0) {
-        const int l = mouse_code_line(code), c = mouse_code_column(code);
-        if (mouse_code_buttons(code) == 2) {
-          result = -1;
-          continue;
-        }
-        if (on_history_button(b, l, c)) {
-          recall_history(b);
-          continue;
-        }
-        const int f = focus_of_click(l, c);
-        if (f == 3) result = 0;
-        else if (f == 5) result = -1;
-        else if (f == 4) {
-          b.help_pending = true;
-          b.focus = 4;
-        }
-        else if (f) b.focus = f;
+    const ModalEvent e = modal_input_step({});
+    if (e.kind == ModalEventKind::cancel) {
+      result = -1;
+      continue;
+    }
+    if (e.kind == ModalEventKind::click) {
+      if (on_history_button(b, e.line, e.column)) {
+        recall_history(b);
         continue;
       }
+      const int f = focus_of_click(e.line, e.column);
+      if (f == 3) result = 0;
+      else if (f == 5) result = -1;
+      else if (f == 4) {
+        b.help_pending = true;
+        b.focus = 4;
+      }
+      else if (f) b.focus = f;
+      continue;
     }
-    key = getkey();
+    const int key = e.key;
     if (key == key_tab || key == key_down) b.focus = b.focus == 5 ? 1 : b.focus + 1;
     else if (key == key_shift_tab || key == key_up) b.focus = b.focus == 1 ? 5 : b.focus - 1;
     else if (key == key_enter) {

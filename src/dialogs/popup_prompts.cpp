@@ -11,6 +11,7 @@
 #include "dialogs/value_input.h"
 #include "screen/keyboard.h"
 #include "screen/message_text.h"
+#include "screen/modal_input.h"
 #include "screen/mouse.h"
 #include "screen/text_screen.h"
 #include "screen/window_stack.h"
@@ -76,31 +77,24 @@ int popup(int menu, int column, int line, int mode) {
       draw_option(m.current_option, true);
       previous = m.current_option;
     }
-    int key = 0;
-    if (mouse_exist) {
-      const int code = go_with_mouse(0);
-      if (code >= 0) {
-        const int l = mouse_code_line(code), c = mouse_code_column(code);
-        if (mouse_code_buttons(code) == 2) {
-          give_back();
-          return -1;
-        }
-        if (l == y - 3) {
-          // A click on the menu bar closes the pop-up like Esc.
-          give_back();
-          return -1;
-        }
-        bool hit = false;
-        for (int o = 0; o < count; ++o)
-          if (l == y - 1 + o && c >= x + 3 && c <= x + 3 + static_cast<int>(menu_text(m.option_text[o]).size())) {
-            m.current_option = o;
-            hit = true;
-          }
-        if (!hit) continue;
-        key = key_enter;
-      }
+    const ModalEvent e = modal_input_step({});
+    // A click on the menu bar closes the pop-up like Esc.
+    if (e.kind == ModalEventKind::cancel || (e.kind == ModalEventKind::click && e.line == y - 3)) {
+      give_back();
+      return -1;
     }
-    if (key == 0) key = getkey();
+    int key = e.key;
+    if (e.kind == ModalEventKind::click) {
+      bool hit = false;
+      for (int o = 0; o < count; ++o)
+        if (e.line == y - 1 + o && e.column >= x + 3 &&
+            e.column <= x + 3 + static_cast<int>(menu_text(m.option_text[o]).size())) {
+          m.current_option = o;
+          hit = true;
+        }
+      if (!hit) continue;
+      key = key_enter;
+    }
 
     int pick = -1;
     if (key == key_enter || key == key_f2) {

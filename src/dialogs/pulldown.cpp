@@ -12,6 +12,7 @@
 #include "common/memory_account.h"
 #include "common/string_helpers.h"
 #include "screen/keyboard.h"
+#include "screen/modal_input.h"
 #include "screen/mouse.h"
 #include "screen/text_screen.h"
 #include "screen/window_stack.h"
@@ -299,41 +300,31 @@ int pulldwn(int menu, int bar_column, int first_line, int keep_cursor, int /*mod
       draw_option(menu, m.current_option, true);
       previous = m.current_option;
     }
-    int key = 0;
-    if (mouse_exist) {
-      const int code = go_with_mouse(0);
-      if (code >= 0) {
-        const int base = check_mouse_base_line_click(code) & 0xFFFF;
-        if (base) {
-          key = base;
-        } else if (mouse_code_buttons(code) == 2) {
-          return -1;
-        } else {
-          const int line = mouse_code_line(code), column = mouse_code_column(code);
-          if (line == bar_line) {
-            const int other = bar_menu_at(column, true);
-            if (other >= 0 && other != menu) {
-              close_pulldown(menu);
-              return 100 + other;
-            }
-            continue;
-          }
-          bool chosen = false;
-          for (int o = 0; o < count; ++o)
-            if (line == option_line[o] && column >= bar_column + 3 &&
-                column <= bar_column + 3 + static_cast<int>(menu_text(m.option_text[o]).size())) {
-              m.current_option = o;
-              draw_option(menu, previous, false);
-              draw_option(menu, o, true);
-              previous = o;
-              chosen = true;
-            }
-          if (!chosen) continue;
-          key = key_enter;
+    const ModalEvent e = modal_input_step({.base_line = BaseLineClicks::as_keys});
+    if (e.kind == ModalEventKind::cancel) return -1;
+    int key = e.key;
+    if (e.kind == ModalEventKind::click) {
+      if (e.line == bar_line) {
+        const int other = bar_menu_at(e.column, true);
+        if (other >= 0 && other != menu) {
+          close_pulldown(menu);
+          return 100 + other;
         }
+        continue;
       }
+      bool chosen = false;
+      for (int o = 0; o < count; ++o)
+        if (e.line == option_line[o] && e.column >= bar_column + 3 &&
+            e.column <= bar_column + 3 + static_cast<int>(menu_text(m.option_text[o]).size())) {
+          m.current_option = o;
+          draw_option(menu, previous, false);
+          draw_option(menu, o, true);
+          previous = o;
+          chosen = true;
+        }
+      if (!chosen) continue;
+      key = key_enter;
     }
-    if (key == 0) key = getkey();
 
     int pick = -1;
     if (key == key_enter || key == key_f2) {
@@ -396,29 +387,24 @@ int pd_manager(int line, int keep_cursor, int /*mode*/) {
     if (!open) {
       invert_headline(pd_count, line);
       int key = 0;
-      if (mouse_exist) {
-        for (;;) {
-          const int code = go_with_mouse(0);
-          if (code < 0) break;
-          const int base = check_mouse_base_line_click(code) & 0xFFFF;
-          if (base) {
-            key = base;
-            break;
-          }
-          if (mouse_code_buttons(code) == 2) {
-            key = key_esc;
-            break;
-          }
-          if (mouse_code_line(code) == line) {
-            const int m = bar_menu_at(mouse_code_column(code), false);
-            if (m >= 0) pd_count = m;
-            open = true;
-            break;
-          }
+      for (;;) {
+        const ModalEvent e = modal_input_step({.base_line = BaseLineClicks::as_keys});
+        if (e.kind == ModalEventKind::key) {
+          key = e.key;
+          break;
+        }
+        if (e.kind == ModalEventKind::cancel) {
+          key = key_esc;
+          break;
+        }
+        if (e.line == line) {
+          const int m = bar_menu_at(e.column, false);
+          if (m >= 0) pd_count = m;
+          open = true;
+          break;
         }
       }
       if (!open) {
-        if (key == 0) key = getkey();
         if (key == key_enter || key == key_f2) {
           open = true;
         } else if (key == key_esc) {

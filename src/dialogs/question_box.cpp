@@ -5,6 +5,7 @@
 #include "alerts/help.h"
 #include "screen/keyboard.h"
 #include "screen/message_text.h"
+#include "screen/modal_input.h"
 #include "screen/mouse.h"
 #include "screen/text_screen.h"
 #include "screen/window_stack.h"
@@ -75,38 +76,29 @@ int ask_really2(int question, int answers, int initial_button, int headline) {
   };
   draw_buttons();
 
+  ModalInput input;
+  input.base_line = BaseLineClicks::handled;
+  input.help = [] { give_help2(105); };
   int answer = 0;
   for (;;) {
-    int key = 0;
-    if (mouse_exist) {
-      const int code = go_with_mouse(0);
-      if (code >= 0) {
-        const int base = check_mouse_base_line_click(code) & 0xFFFF;
-        if (base == key_esc || mouse_code_buttons(code) == 2) {
-          answer = -1;
-          break;
-        }
-        if (base == key_alt_x) {
-          hot_key(key_alt_x, 1);
-          continue;
-        }
-        if (base == key_f1 || base == key_ctrl_f1) {
-          give_help2(105);
-          continue;
-        }
-        const int line = mouse_code_line(code), column = mouse_code_column(code);
-        bool hit = false;
-        if (line >= 14 && line <= 16)
-          for (int i = 0; i < 3; ++i)
-            if (column >= button_left[i] && column <= button_left[i] + 11) {
-              answer = answer_of_button[i];
-              hit = true;
-            }
-        if (hit) break;
-        continue;
-      }
+    const ModalEvent e = modal_input_step(input);
+    if (e.kind == ModalEventKind::cancel) {
+      answer = -1;
+      break;
     }
-    key = getkey();
+    if (e.kind == ModalEventKind::handled) continue;
+    if (e.kind == ModalEventKind::click) {
+      bool hit = false;
+      if (e.line >= 14 && e.line <= 16)
+        for (int i = 0; i < 3; ++i)
+          if (e.column >= button_left[i] && e.column <= button_left[i] + 11) {
+            answer = answer_of_button[i];
+            hit = true;
+          }
+      if (hit) break;
+      continue;
+    }
+    const int key = e.key;
     const int letter = (key >= 'a' && key <= 'z') ? key - 32 : key;
     if (key == key_enter || key == key_f2) {
       answer = answer_of_button[current];

@@ -9,6 +9,7 @@
 #include "dialogs/question_box.h"
 #include "platform/keys.h"
 #include "screen/keyboard.h"
+#include "screen/modal_input.h"
 #include "screen/mouse.h"
 #include "screen/text_screen.h"
 #include "screen/window_stack.h"
@@ -43,6 +44,47 @@ ModeInfo mode_info3(int mode) {
 }
 
 unsigned char upper_first(const std::string& s) { return s.empty() ? 0 : upcase(static_cast<unsigned char>(s[0])); }
+
+// The keys that move the highlight; a page down past the end is taken as
+// End. Returns the key, End for such a page down.
+int move_in_list(int key, int& top, int& row, int count) {
+  const int current = top + row;
+  if (key == key_down) {
+    if (current + 1 < count) {
+      if (row < rows_shown - 1) ++row;
+      else ++top;
+    }
+  } else if (key == key_up) {
+    if (row > 0) --row;
+    else if (top > 0) --top;
+  } else if (key == key_pgdn || key == key_ctrl_pgdn) {
+    const int step = key == key_pgdn ? 15 : 100;
+    if (top + step < count - 1) {
+      top += step;
+      row = 0;
+    } else {
+      key = key_end;
+    }
+  } else if (key == key_pgup) {
+    top = top < 14 ? 0 : top - 14;
+    row = 0;
+  } else if (key == key_ctrl_pgup) {
+    top = top > 100 ? top - 100 : 0;
+    row = 0;
+  }
+  if (key == key_home) {
+    top = row = 0;
+  } else if (key == key_end) {
+    if (count >= rows_shown) {
+      top = count - rows_shown;
+      row = rows_shown - 1;
+    } else {
+      top = 0;
+      row = std::max(0, count - 1);
+    }
+  }
+  return key;
+}
 
 int list_engine(int x, int y, int width, std::vector<std::string>& entries, int count, int list_attr,
                 int frame_attr, std::string& result, int mode, const std::string& headline, const std::string& header,
@@ -114,65 +156,31 @@ int list_engine(int x, int y, int width, std::vector<std::string>& entries, int 
   while (!done) {
     clamp_cursor();
     draw();
-    int key = 0;
-    if (mouse_exist) {
-      const int code = go_with_mouse(0);
-      if (code >= 0) {
-        const int l = mouse_code_line(code), c = mouse_code_column(code);
-        if (mouse_code_buttons(code) == 1 && l >= y + 1 && l <= y + rows_shown && c >= x + 2 && c <= x + width + 2) {
-          choose(top + l - y - 1);
-          continue;
-        }
-        const int r = check_mouse_scroll_click(code, x, x2, y - 1, y2 + 1, rows_shown, -1);
-        if (r == key_esc || r == key_up || r == key_down || r == key_pgup || r == key_pgdn || r == key_f1 ||
-            r == key_ctrl_f1 || r == key_alt_x) {
-          key = r;
-        } else if (r == code && count > 0) {
-          // A drag of the marker: the list follows in steps of a thirteenth.
-          const int step = std::max(1, count / 13);
-          top = std::min(std::max(0, count - rows_shown), (l - (y + 2)) * step);
-          continue;
-        } else {
-          continue;
-        }
+    // The right button comes back from the scroll bar's reading as Esc.
+    const ModalEvent e = modal_input_step({.right_cancels = false});
+    int key = e.key;
+    if (e.kind == ModalEventKind::click) {
+      const int l = e.line, c = e.column;
+      if (e.buttons == 1 && l >= y + 1 && l <= y + rows_shown && c >= x + 2 && c <= x + width + 2) {
+        choose(top + l - y - 1);
+        continue;
+      }
+      const int r = check_mouse_scroll_click(e.code, x, x2, y - 1, y2 + 1, rows_shown, -1);
+      if (r == key_esc || r == key_up || r == key_down || r == key_pgup || r == key_pgdn || r == key_f1 ||
+          r == key_ctrl_f1 || r == key_alt_x) {
+        key = r;
+      } else if (r == e.code && count > 0) {
+        // A drag of the marker: the list follows in steps of a thirteenth.
+        const int step = std::max(1, count / 13);
+        top = std::min(std::max(0, count - rows_shown), (l - (y + 2)) * step);
+        continue;
+      } else {
+        continue;
       }
     }
-    if (key == 0) key = getkey();
     const int current = top + row;
-    if (key == key_down) {
-      if (current + 1 < count) {
-        if (row < rows_shown - 1) ++row;
-        else ++top;
-      }
-    } else if (key == key_up) {
-      if (row > 0) --row;
-      else if (top > 0) --top;
-    } else if (key == key_pgdn || key == key_ctrl_pgdn) {
-      const int step = key == key_pgdn ? 15 : 100;
-      if (top + step < count - 1) {
-        top += step;
-        row = 0;
-      } else {
-        key = key_end;
-      }
-    } else if (key == key_pgup) {
-      top = top < 14 ? 0 : top - 14;
-      row = 0;
-    } else if (key == key_ctrl_pgup) {
-      top = top > 100 ? top - 100 : 0;
-      row = 0;
-    }
-    if (key == key_home) {
-      top = row = 0;
-    } else if (key == key_end) {
-      if (count >= rows_shown) {
-        top = count - rows_shown;
-        row = rows_shown - 1;
-      } else {
-        top = 0;
-        row = std::max(0, count - 1);
-      }
-    } else if (key == key_enter) {
+    key = move_in_list(key, top, row, count);
+    if (key == key_enter) {
       choose(current);
     } else if (key == key_esc) {
       if (!info.esc_asks || ask_really2(59, 260, 0, -1) == 1) {
@@ -244,29 +252,19 @@ int select_mask_entry(int last, int width, int headline, const std::vector<std::
       put_string_to_video_buffer(text, i == current ? 0x07 : special_color_2, x1 + 1, y1 + 1 + i, color_card, width + 1);
     }
     if (mouse_exist && last > 2) show_marker(x2 + 1, y1 - 1, y2 + 1, current, last);
-    int key = 0;
-    if (mouse_exist) {
-      const int code = go_with_mouse(0);
-      if (code >= 0) {
-        const int l = mouse_code_line(code);
-        if (mouse_code_buttons(code) == 2) {
-          answer = -1;
-          break;
-        }
-        const int base = check_mouse_position(code) & 0xFFFF;
-        if (base == key_f1 || base == key_ctrl_f1) {
-          give_help2(473);
-          continue;
-        }
-        if (base == key_esc) {
-          answer = -1;
-          break;
-        }
-        if (l >= y1 + 1 && l <= y1 + 1 + last) answer = l - y1;
-        continue;
-      }
+    // Alt+X on the bottom line means nothing here.
+    const ModalEvent e = modal_input_step(
+        {.base_line = BaseLineClicks::handled, .alt_x_hot_key = false, .help = [] { give_help2(473); }});
+    if (e.kind == ModalEventKind::cancel) {
+      answer = -1;
+      break;
     }
-    key = getkey();
+    if (e.kind == ModalEventKind::handled) continue;
+    if (e.kind == ModalEventKind::click) {
+      if (e.line >= y1 + 1 && e.line <= y1 + 1 + last) answer = e.line - y1;
+      continue;
+    }
+    const int key = e.key;
     if (key == key_down) current = std::min(last, current + 1);
     else if (key == key_up) current = std::max(0, current - 1);
     else if (key == key_home || key == key_ctrl_home) current = 0;

@@ -15,6 +15,7 @@
 #include "platform/keys.h"
 #include "platform/platform.h"
 #include "screen/keyboard.h"
+#include "screen/modal_input.h"
 #include "screen/mouse.h"
 #include "screen/text_screen.h"
 #include "settings/settings.h"
@@ -550,19 +551,15 @@ int tvab_editor(int x1, int y1, int x2, int y2, int /*unused*/, int language, in
 
   while (!e.done) {
     draw_text(e);
-    int key;
-    if (mouse_exist && !key_waiting()) {
-      // The markers, the top frame line between its marks and the bottom
-      // right corner are dragged: they are reported with the button held.
-      const int code = go_with_mouse(0, {MouseSpan{e.vertical_marker_row, e.w.x2, e.w.x2},
-                                         MouseSpan{e.w.y2, e.horizontal_marker_column, e.horizontal_marker_column},
-                                         MouseSpan{e.w.y1 - 1, e.w.x1 + 2, e.w.x2 - 3},
-                                         MouseSpan{e.w.y2, e.w.x2, e.w.x2}});
-      key = code == -1 ? getkey() : mouse_click(e, code);
-    } else {
-      key = getkey();
-    }
-    dispatch(e, key);
+    // The markers, the top frame line between its marks and the bottom
+    // right corner are dragged: they are reported with the button held.
+    const ModalEvent ev = modal_input_step(
+        {.drags = {MouseSpan{e.vertical_marker_row, e.w.x2, e.w.x2},
+                   MouseSpan{e.w.y2, e.horizontal_marker_column, e.horizontal_marker_column},
+                   MouseSpan{e.w.y1 - 1, e.w.x1 + 2, e.w.x2 - 3}, MouseSpan{e.w.y2, e.w.x2, e.w.x2}},
+         .right_cancels = false,
+         .key_first = true});
+    dispatch(e, ev.kind == ModalEventKind::click ? mouse_click(e, ev.code) : ev.key);
   }
 
   measure(e);

@@ -22,6 +22,7 @@
 #include "printing/form_files.h"
 #include "printing/printer_selection.h"
 #include "screen/keyboard.h"
+#include "screen/modal_input.h"
 #include "screen/mouse.h"
 #include "screen/text_screen.h"
 #include "screen/window_stack.h"
@@ -549,14 +550,13 @@ int formgen_editor(int open_flag) {
       run.redraw = false;
     }
     draw_scroll_markers(run);
-    int key;
-    if (mouse_exist && !key_waiting()) {
-      const int code = go_with_mouse(0, {g.x2, run.vertical_marker_row}, {run.horizontal_marker_column, g.y2});
-      if (code == -1) key = getkey();
-      else key = mouse_click(run, code);
-    } else {
-      key = getkey();
-    }
+    // The two scroll markers are dragged: they are reported with the button held.
+    const ModalEvent e = modal_input_step(
+        {.drags = {MouseSpan{run.vertical_marker_row, g.x2, g.x2},
+                   MouseSpan{g.y2, run.horizontal_marker_column, run.horizontal_marker_column}},
+         .right_cancels = false,
+         .key_first = true});
+    const int key = e.kind == ModalEventKind::click ? mouse_click(run, e.code) : e.key;
     if (key != 0) dispatch(run, key, false);
   }
 

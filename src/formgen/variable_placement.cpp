@@ -17,6 +17,7 @@
 #include "printing/form_files.h"
 #include "screen/keyboard.h"
 #include "screen/message_text.h"
+#include "screen/modal_input.h"
 #include "screen/mouse.h"
 #include "screen/text_screen.h"
 #include "screen/window_stack.h"

@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "screen/keyboard.h"
 #include "screen/message_text.h"
+#include "screen/modal_input.h"
 #include "screen/mouse.h"
 #include "screen/text_screen.h"
 #include "screen/window_stack.h"

@@ -14,6 +14,7 @@
 #include "dialogs/selection_list.h"
 #include "printing/printer_definitions.h"
 #include "screen/message_text.h"
+#include "screen/modal_input.h"
 #include "screen/mouse.h"
 #include "screen/text_screen.h"
 #include "screen/window_stack.h"

@@ -47,6 +47,10 @@ int go_with_mouse(int mode, MouseCell drag1, MouseCell drag2) {
 }
 
 int go_with_mouse(int mode, std::initializer_list<MouseSpan> drags) {
+  return go_with_mouse(mode, std::span<const MouseSpan>(drags.begin(), drags.size()));
+}
+
+int go_with_mouse(int mode, std::span<const MouseSpan> drags) {
   show_mouse_cursor();
   int result = -1;
   for (;;) {
@@ -252,14 +256,4 @@ int show_mouse_ledge() {
   }
   display_str_attr(22, 1, "ESC", label);
   return 0;
-}
-
-int wait_for_keypress_or_mouse_butto() {
-  for (;;) {
-    if (mouse_exist) {
-      const int code = go_with_mouse(0);
-      if (code >= 0) return mouse_code_buttons(code) == 2 ? -1 : 0;
-    }
-    return getkey();
-  }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 
 #include "screen/screen_state.h"
 
@@ -30,10 +31,8 @@ struct MouseSpan {
   int line = -1, first = -1, last = -2;
 };
 int go_with_mouse(int mode, std::initializer_list<MouseSpan> drags);
+int go_with_mouse(int mode, std::span<const MouseSpan> drags);
 int go_with_mouse2();
-// Waits for a key or (with a mouse) a click: the key, or 0 for a left and
-// -1 for a right click.
-int wait_for_keypress_or_mouse_butto();
 // The key that a click on the bottom line stands for, or 0.
 int check_mouse_base_line_click(int code);
 
