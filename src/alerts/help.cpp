@@ -102,7 +102,7 @@ int select_help_entry(const std::vector<std::string>& titles) {
     if (e.kind == ModalEventKind::click) {
       if (e.line >= 4 && e.line < 19 && e.column >= 35 && e.column <= 75 && top + e.line - 4 < count) {
         result = top + e.line - 4;
-        if (make_bell) bell(1);
+        beep_if_allowed();
         break;
       }
       continue;

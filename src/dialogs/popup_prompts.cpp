@@ -111,7 +111,7 @@ int popup(int menu, int column, int line, int mode) {
     } else if (key != 0) {
       const int r = key_select(key, menu, last, 0, 1);
       if (r == -2) {
-        if (make_bell) bell(1);
+        beep_if_allowed();
       } else if (r == -3 || r == -1) {
         give_back();
         return -1;

@@ -343,7 +343,7 @@ int pulldwn(int menu, int bar_column, int first_line, int keep_cursor, int /*mod
     } else if (key != 0) {
       const int r = key_select(key, menu, last, 0, 1);
       if (r == -2) {
-        if (make_bell) bell(1);
+        beep_if_allowed();
       } else if (r == -1) {
         return -1;
       } else if (r >= 0) {

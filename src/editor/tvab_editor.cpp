@@ -47,10 +47,6 @@ struct Editor {
   int cursor_line_length() { return static_cast<int>(cursor_text().size()); }
 };
 
-void refuse() {
-  if (make_bell) bell(1);
-}
-
 // The line `i` out of the text; the lines below move up, an empty one comes in at the end.
 void remove_line(int i) {
   for (int k = i; k < tvab_slots - 1; ++k) tvab_text_field[k] = std::move(tvab_text_field[k + 1]);
@@ -58,7 +54,7 @@ void remove_line(int i) {
 }
 
 // An empty line before line `i`; the lines from there move down.
-void insert_line(int i, std::string text = {}) {
+void insert_text_line(int i, std::string text = {}) {
   for (int k = tvab_slots - 1; k > i; --k) tvab_text_field[k] = std::move(tvab_text_field[k - 1]);
   tvab_text_field[i] = std::move(text);
 }
@@ -196,7 +192,7 @@ void wrap_last_word(Editor& e, char ch) {
     line.erase(blank);
   }
   rest += ch;
-  insert_line(e.cursor_line() + 1, rest);
+  insert_text_line(e.cursor_line() + 1, rest);
   line_down(e);
   e.col = static_cast<int>(rest.size());
   show_column(e);
@@ -210,7 +206,7 @@ void type_character(Editor& e, char ch) {
       line += ch;
     } else {
       if (e.wrap) wrap_last_word(e, ch);
-      else refuse();
+      else beep_if_allowed();
       return;
     }
   } else if (e.overwrite) {
@@ -218,7 +214,7 @@ void type_character(Editor& e, char ch) {
   } else if (length < tvab_line_room) {
     line.insert(static_cast<std::size_t>(e.col), 1, ch);
   } else {
-    refuse();
+    beep_if_allowed();
     return;
   }
   ++e.col;
@@ -235,13 +231,13 @@ void split_line(Editor& e) {
     return;
   }
   if (e.col == 0) {
-    insert_line(e.cursor_line());
+    insert_text_line(e.cursor_line());
   } else {
     std::string& line = e.cursor_text();
     std::string rest = line.substr(std::min(static_cast<std::size_t>(e.col), line.size()));
     line.erase(std::min(static_cast<std::size_t>(e.col), line.size()));
     while (!line.empty() && line.back() == ' ') line.pop_back();
-    insert_line(e.cursor_line() + 1, std::move(rest));
+    insert_text_line(e.cursor_line() + 1, std::move(rest));
   }
   line_down(e);
   e.col = 0;
@@ -259,7 +255,7 @@ void delete_left(Editor& e) {
     e.col = 0;
     show_column(e);
   } else if (e.cursor_line() == 0 && e.col == 0) {
-    refuse();
+    beep_if_allowed();
   } else if (e.col > 0) {
     e.cursor_text().erase(static_cast<std::size_t>(e.col - 1), 1);
     --e.col;
@@ -343,7 +339,7 @@ void block_command(Editor& e) {
       write_tvab_text_file(e.length);
       break;
     case key_esc: break;
-    default: refuse(); break;
+    default: beep_if_allowed(); break;
   }
 }
 
@@ -357,11 +353,11 @@ void quick_command(Editor& e) {
       break;
     }
     case key_esc: break;
-    default: refuse(); break;
+    default: beep_if_allowed(); break;
   }
 }
 
-void dispatch(Editor& e, int key) {
+void dispatch_text_key(Editor& e, int key) {
   const int capacity = e.w.x2 - e.w.x1 - 3;
   switch (key) {
     case 0: break;
@@ -370,7 +366,7 @@ void dispatch(Editor& e, int key) {
     case key_del: delete_key(e); break;
     case key_ctrl_y:
       if (e.length == 0) {
-        refuse();
+        beep_if_allowed();
       } else {
         remove_line(e.cursor_line());
         limit_column(e);
@@ -471,7 +467,7 @@ void dispatch(Editor& e, int key) {
         break;
       }
       hot_key(key, 1);
-      if (key < 32 || (key >= 256 && key <= 999)) refuse();
+      if (key < 32 || (key >= 256 && key <= 999)) beep_if_allowed();
       break;
   }
 }
@@ -507,7 +503,7 @@ void drag_marker(Editor& e, bool vertical) {
 }
 
 // A click: the key or command it stands for, or 0 when it was handled here.
-int mouse_click(Editor& e, int code) {
+int text_window_click(Editor& e, int code) {
   const int line = mouse_code_line(code), column = mouse_code_column(code), buttons = mouse_code_buttons(code);
   const int r = check_mouse_scroll_click(code, e.w.x1, e.w.x2, e.w.y1 - 1, e.w.y2, e.text_rows(), e.horizontal_marker_column);
   switch (r) {
@@ -559,7 +555,7 @@ int tvab_editor(int x1, int y1, int x2, int y2, int /*unused*/, int language, in
                    MouseSpan{e.w.y1 - 1, e.w.x1 + 2, e.w.x2 - 3}, MouseSpan{e.w.y2, e.w.x2, e.w.x2}},
          .right_cancels = false,
          .key_first = true});
-    dispatch(e, ev.kind == ModalEventKind::click ? mouse_click(e, ev.code) : ev.key);
+    dispatch_text_key(e, ev.kind == ModalEventKind::click ? text_window_click(e, ev.code) : ev.key);
   }
 
   measure(e);

@@ -22,10 +22,6 @@ struct Frame {
 
 Frame frame_of(const WindowCorners& c) { return {c.x1 - 1, c.y1 - 1, c.x2, c.y2}; }
 
-void refuse() {
-  if (make_bell) bell(1);
-}
-
 // The key-help lines over the copy of the screen: two rows from line 22 (0-based).
 void show_help_lines(int first, int second) { show_menue_line(22, first, second, 0); }
 
@@ -47,11 +43,11 @@ int follow_keys(Step step, Draw draw) {
       case key_esc: return -1;
       case key_f1:
       case key_ctrl_f1: give_help2(move_help); break;
-      case key_up: if (!step(0, -1)) refuse(); break;
-      case key_down: if (!step(0, 1)) refuse(); break;
-      case key_left: if (!step(-1, 0)) refuse(); break;
-      case key_right: if (!step(1, 0)) refuse(); break;
-      default: refuse(); break;
+      case key_up: if (!step(0, -1)) beep_if_allowed(); break;
+      case key_down: if (!step(0, 1)) beep_if_allowed(); break;
+      case key_left: if (!step(-1, 0)) beep_if_allowed(); break;
+      case key_right: if (!step(1, 0)) beep_if_allowed(); break;
+      default: beep_if_allowed(); break;
     }
   }
 }

@@ -54,7 +54,7 @@ struct EditorRun {
   bool leave = false;
 };
 
-void not_available() { critical_error(not_available_error, -1); }
+void refuse_not_available() { critical_error(not_available_error, -1); }
 
 int longest_form_line() {
   std::size_t longest = 1;
@@ -212,12 +212,12 @@ int select_form_option() {
     case 8: return key_ctrl_r;
     case 9: return key_ctrl_f7;
     case 10: return key_f2;
-    default: not_available(); return 0;
+    default: refuse_not_available(); return 0;
   }
 }
 
 // Keys the editor does not handle itself only close a pop-up's Esc.
-void dispatch(EditorRun& run, int key, bool from_menu) {
+void dispatch_form_key(EditorRun& run, int key, bool from_menu) {
   const Geometry& g = run.g;
   switch (key) {
     case key_tab: next_var(run); break;
@@ -330,7 +330,7 @@ void dispatch(EditorRun& run, int key, bool from_menu) {
       break;
     case key_f10: {
       const int chosen = select_form_option();
-      if (chosen != 0 && chosen != key_esc) dispatch(run, chosen, true);
+      if (chosen != 0 && chosen != key_esc) dispatch_form_key(run, chosen, true);
       break;
     }
     case key_ctrl_y:
@@ -361,7 +361,7 @@ void dispatch(EditorRun& run, int key, bool from_menu) {
 void click_in_window(EditorRun& run, int line, int column) {
   const Geometry& g = run.g;
   if (column == g.x1 && line == g.y1 + 1 + formgen_ypos) {
-    dispatch(run, key_f7, false);
+    dispatch_form_key(run, key_f7, false);
     return;
   }
   if (column <= g.x1 || column >= g.x2 || line <= g.y1 || line >= g.y2) return;
@@ -432,7 +432,7 @@ void drag_horizontal_marker(EditorRun& run) {
 }
 
 // A mouse click: returns a key to dispatch, or 0 when the click was handled.
-int mouse_click(EditorRun& run, int code) {
+int form_window_click(EditorRun& run, int code) {
   const Geometry& g = run.g;
   const int line = mouse_code_line(code), column = mouse_code_column(code), buttons = mouse_code_buttons(code);
   if (buttons == 1) {
@@ -556,8 +556,8 @@ int formgen_editor(int open_flag) {
                    MouseSpan{g.y2, run.horizontal_marker_column, run.horizontal_marker_column}},
          .right_cancels = false,
          .key_first = true});
-    const int key = e.kind == ModalEventKind::click ? mouse_click(run, e.code) : e.key;
-    if (key != 0) dispatch(run, key, false);
+    const int key = e.kind == ModalEventKind::click ? form_window_click(run, e.code) : e.key;
+    if (key != 0) dispatch_form_key(run, key, false);
   }
 
   rsto_window(0, 0, 79, 23);

@@ -217,7 +217,7 @@ int position_selected_var(const std::string& name, int prompt_attr, int marker_a
       if (actual_var >= vars) actual_var = std::max(0, vars - 1);
       return 1;
     } else if (key != 0) {
-      if (make_bell) bell(1);
+      beep_if_allowed();
     }
   }
 }

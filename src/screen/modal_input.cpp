@@ -19,29 +19,29 @@ ModalEvent click_event(int code) {
 
 }  // namespace
 
-ModalEvent modal_input_step(const ModalInput& input) {
-  if (mouse_exist && !(input.key_first && key_waiting())) {
-    const int code = go_with_mouse(input.mouse_mode, std::span<const MouseSpan>(input.drags));
+ModalEvent modal_input_step(const ModalInput& how) {
+  if (mouse_exist && !(how.key_first && key_waiting())) {
+    const int code = go_with_mouse(how.mouse_mode, std::span<const MouseSpan>(how.drags));
     if (code >= 0) {
       ModalEvent e = click_event(code);
       const int base = check_mouse_base_line_click(code) & 0xFFFF;
-      if (input.base_line == BaseLineClicks::as_keys && base) {
+      if (how.base_line == BaseLineClicks::as_keys && base) {
         e.kind = ModalEventKind::key;
         e.key = base;
         return e;
       }
-      if (input.right_cancels && e.buttons == 2) {
+      if (how.right_cancels && e.buttons == 2) {
         e.kind = ModalEventKind::cancel;
         return e;
       }
-      if (input.base_line == BaseLineClicks::handled && base) {
+      if (how.base_line == BaseLineClicks::handled && base) {
         if (base == key_esc) {
           e.kind = ModalEventKind::cancel;
-        } else if (base == key_alt_x && input.alt_x_hot_key) {
+        } else if (base == key_alt_x && how.alt_x_hot_key) {
           hot_key(key_alt_x, 1);
           e.kind = ModalEventKind::handled;
-        } else if (base == key_f1 || (base == key_ctrl_f1 && input.ctrl_f1_help)) {
-          if (input.help) input.help();
+        } else if (base == key_f1 || (base == key_ctrl_f1 && how.ctrl_f1_help)) {
+          if (how.help) how.help();
           e.kind = ModalEventKind::handled;
         }
       }

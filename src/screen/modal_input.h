@@ -1,4 +1,4 @@
-// One turn of a modal dialog's input: wait for a key or a click and say what
+// One turn of a modal dialog: wait for a key or a click and say what
 // it means for the dialog, so that each dialog only switches on the meaning.
 #pragma once
 
@@ -43,7 +43,7 @@ struct ModalInput {
 
 // Without a mouse, or when a key is waiting, the key is read (getkey, so
 // that recording and the keys that work everywhere keep working).
-ModalEvent modal_input_step(const ModalInput& input);
+ModalEvent modal_input_step(const ModalInput& how);
 
 // Waits for a key or (with a mouse) a click: the key, or 0 for a left and
 // -1 for a right click.
