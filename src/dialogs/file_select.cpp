@@ -362,13 +362,13 @@ int file_select_box(std::string& name, int headline, int message, int history_fl
       } else if (r == input_down) {
         rebuild(b);
         b.focus = 2;
-      } else if (r == -0x1700) {
+      } else if (r == -key_alt_i) {
         b.focus = 4;
-      } else if (r == -0x1800) {
+      } else if (r == -key_alt_o) {
         b.focus = 3;
-      } else if (r == -0x1E00) {
+      } else if (r == -key_alt_a) {
         b.focus = 5;
-      } else if (r == -0x1F00) {
+      } else if (r == -key_alt_s) {
         rebuild(b);
         b.focus = 2;
       } else if (r < -1) {

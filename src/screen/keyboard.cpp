@@ -36,7 +36,7 @@ int getkey_new() {
     bool esc = false;
     while (key_waiting()) {
       const KeyPress k = read_key();
-      if (k.ch == 0x1B) {
+      if (k.ch == key_esc) {
         esc = true;
         end_key_playback();
         break;
