@@ -17,7 +17,7 @@
 #include "dbase/dbf_file.h"
 #include "mervil_fixture.h"
 
-#include "../common/run_program.h"
+#include "run_program.h"
 
 namespace fs = std::filesystem;
 using mervil_test::batch_field_entries;

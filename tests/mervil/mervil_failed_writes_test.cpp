@@ -22,7 +22,7 @@
 #include "dbase/dbf_undo.h"
 #include "mervil_fixture.h"
 
-#include "../common/run_program.h"
+#include "run_program.h"
 
 namespace fs = std::filesystem;
 using mervil_test::config_text;

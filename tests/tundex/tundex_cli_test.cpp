@@ -19,7 +19,7 @@
 
 #include "tundex_fixture.h"
 
-#include "../common/run_program.h"
+#include "run_program.h"
 
 namespace fs = std::filesystem;
 using tundex_test::field;
