@@ -1,6 +1,7 @@
 // Replacing files durably: links, devices, permissions, long names, and the
 // removal of temporary files when a signal stops the program.
 #include "common/atomic_file.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -20,12 +21,6 @@ namespace {
 
 class AtomicFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/atomic_file_XXXXXX";
-    dir_ = mkdtemp(tmpl);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   static std::string read(const fs::path& p) {
     std::ifstream f(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), {});
@@ -37,7 +32,8 @@ class AtomicFile : public ::testing::Test {
     return out;
   }
 
-  fs::path dir_;
+  temp_dir tmp_{"atomic_file"};
+  fs::path dir_ = tmp_.path();
 };
 
 TEST_F(AtomicFile, ALinkStaysAndTheFileItNamesIsReplaced) {

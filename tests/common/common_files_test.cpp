@@ -1,6 +1,7 @@
 #include "common/file_helpers.h"
 
 #include "common/common_hooks.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -38,9 +39,6 @@ int record_critical_error(int error_number, int help_number) {
 class CommonFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "common_files_XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    root_ = tmpl;
     fs::create_directories(root_ / "meldung");
     fs::create_directories(root_ / "treiber" / "Epson");
     std::ofstream(root_ / "meldung" / "Messages.dts", std::ios::binary) << "Hallo\r\n";
@@ -55,10 +53,11 @@ class CommonFilesTest : public ::testing::Test {
     common_hooks.repeat_after_disk_error = nullptr;
     common_hooks.report_error = nullptr;
     fs::current_path(old_cwd_);
-    fs::remove_all(root_);
   }
 
-  fs::path root_;
+  temp_dir tmp_{"common_files"};
+
+  fs::path root_ = tmp_.path();
   fs::path old_cwd_;
 };
 

@@ -1,4 +1,5 @@
 #include "common/config_entries.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +19,6 @@ using Entries = std::vector<std::pair<std::string, std::string>>;  // entry, com
 
 class ConfigEntriesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "config_entries_XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
 
   // Writes `bytes` to a file and reads every entry until -1.
   Entries read_all(const std::string& bytes, std::size_t capacity = 1000) {
@@ -45,7 +40,9 @@ class ConfigEntriesTest : public ::testing::Test {
     return entries;
   }
 
-  fs::path dir_;
+  temp_dir tmp_{"config_entries"};
+
+  fs::path dir_ = tmp_.path();
 };
 
 TEST_F(ConfigEntriesTest, LineRules) {

@@ -1,4 +1,5 @@
 #include "common/host_path.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,6 @@ namespace {
 class HostPathTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "host_path_XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    root_ = tmpl;
     fs::create_directories(root_ / "meldung");
     fs::create_directories(root_ / "FORMULAR");
     fs::create_directories(root_ / "Treiber" / "sub");
@@ -32,11 +30,12 @@ class HostPathTest : public ::testing::Test {
   }
   void TearDown() override {
     fs::current_path(old_cwd_);
-    fs::remove_all(root_);
   }
   void touch(const std::string& name) { std::ofstream(root_ / name).put('x'); }
 
-  fs::path root_;
+  temp_dir tmp_{"host_path"};
+
+  fs::path root_ = tmp_.path();
   fs::path old_cwd_;
 };
 

@@ -15,6 +15,7 @@
 
 #include "dbase/dbase.h"
 #include "dbase/dbf_file.h"
+#include "temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -23,14 +24,10 @@ namespace {
 class DbfFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "dbf_test_XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
     db_init(20);
   }
   void TearDown() override {
     db_exit();
-    fs::remove_all(dir_);
   }
   std::string path(const char* name) const { return (dir_ / name).string(); }
   static std::string bytes(const std::string& p) {
@@ -67,7 +64,9 @@ class DbfFile : public ::testing::Test {
     return h;
   }
 
-  fs::path dir_;
+  temp_dir tmp_{"dbf_test"};
+
+  fs::path dir_ = tmp_.path();
 };
 
 TEST_F(DbfFile, HeaderAndRecordsAreTheDbaseIIIBytes) {

@@ -17,6 +17,7 @@
 
 #include "dbase/dbase.h"
 #include "dbase/ndx_file.h"
+#include "temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -132,16 +133,13 @@ bool find(const index_file& x, const std::vector<entry>& in_order, const std::st
 class NdxFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "ndx_test_XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
     db_init(20);
   }
   void TearDown() override {
     db_exit();
-    fs::remove_all(dir_);
   }
-  fs::path dir_;
+  temp_dir tmp_{"ndx_test"};
+  fs::path dir_ = tmp_.path();
 };
 
 std::string number_key(double v) {

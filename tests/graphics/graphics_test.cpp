@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "png_read.h"
+#include "temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -297,15 +298,12 @@ class GraphicsPng : public Graphics {
  protected:
   void SetUp() override {
     Graphics::SetUp();
-    std::string tmpl = (fs::temp_directory_path() / "graph_png_XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
   }
   void TearDown() override {
-    fs::remove_all(dir_);
     Graphics::TearDown();
   }
-  fs::path dir_;
+  temp_dir tmp_{"graph_png"};
+  fs::path dir_ = tmp_.path();
 };
 
 TEST_F(GraphicsPng, WritesThePictureWithItsColours) {

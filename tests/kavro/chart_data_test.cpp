@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kavro/chart.h"
+#include "temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -15,18 +16,13 @@ namespace {
 
 class ChartData : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "chart_data_XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   int read(const std::string& content) {
     const std::string path = (dir_ / "chart.dat").string();
     std::ofstream(path, std::ios::binary) << content;
     return read_chart_file(path);
   }
-  fs::path dir_;
+  temp_dir tmp_{"chart_data"};
+  fs::path dir_ = tmp_.path();
 };
 
 std::string crlf(const std::vector<std::string>& lines) {

@@ -10,6 +10,7 @@
 #include "graphics/graphics.h"
 #include "png_read.h"
 #include "run_kavro.h"
+#include "temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -40,12 +41,6 @@ constexpr std::array<uint8_t, 8> interleave = {0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x3
 
 class ChartRender : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "chart_render_XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
 
   // Renders a chart with these labels and value lines; the image's pixels in `image`.
   void render(int mode, const std::vector<std::string>& labels, const std::vector<std::string>& values,
@@ -141,7 +136,9 @@ class ChartRender : public ::testing::Test {
       }
   }
 
-  fs::path dir_;
+  temp_dir tmp_{"chart_render"};
+
+  fs::path dir_ = tmp_.path();
 };
 
 TEST_F(ChartRender, ValuesUpToTenGiveAxisInOnesAndBarsOfTheirHeight) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "run_kavro.h"
+#include "temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -18,13 +19,10 @@ const std::string notice = "Dieses Programm ist Bestandteil von VOQ.";
 class KavroCommandLine : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "kavro_cmd_XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
     write_chart_file((dir_ / "UMSATZ.DAT").string(), {"Kopf", "Titel", "2", "A", "B", "1", "2"});
   }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
+  temp_dir tmp_{"kavro_cmd"};
+  fs::path dir_ = tmp_.path();
 };
 
 TEST_F(KavroCommandLine, WrongArgumentsShowTheNotice) {

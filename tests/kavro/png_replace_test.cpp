@@ -13,6 +13,7 @@
 #include "../tundex/spawn_program.h"
 #include "png_read.h"
 #include "run_kavro.h"
+#include "temp_dir.h"
 
 namespace fs = std::filesystem;
 using spawn_test::file_bytes;
@@ -23,14 +24,11 @@ namespace {
 class KavroImageFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "kavro_png_XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = fs::canonical(tmpl);
     fs::create_directory(dir_ / "BILD");
     write_chart_file((dir_ / "UMSATZ.DAT").string(), {"Kopf", "Titel", "2", "A", "B", "1", "2"});
   }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
+  temp_dir tmp_{"kavro_png"};
+  fs::path dir_ = tmp_.path();
 };
 
 TEST_F(KavroImageFile, LongNamesLeaveRoomForTheTemporaryFile) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "voqdata/booking_files.h"
+#include "temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -19,12 +20,6 @@ namespace {
 
 class BookingFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "mervil_booking_XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   std::string write(const std::string& name, const std::string& bytes) {
     const std::string p = (dir_ / name).string();
     std::ofstream(p, std::ios::binary) << bytes;
@@ -42,7 +37,8 @@ class BookingFiles : public ::testing::Test {
     close_booking_file(f);
     return lines;
   }
-  fs::path dir_;
+  temp_dir tmp_{"mervil_booking"};
+  fs::path dir_ = tmp_.path();
 };
 
 TEST(BookingLine, TokensAndHowTheyAreRead) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "temp_dir.h"
+
 namespace mervil_test {
 
 // The 17 fields MERVIL fills and one after them, as GSFIBU.CNF entries.
@@ -35,12 +37,6 @@ inline std::string config_text(const std::vector<std::string>& fields = batch_fi
 
 class temp_dir : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "mervil_test_XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
   void write(const std::string& name, const std::string& bytes) const {
     std::ofstream(path(name), std::ios::binary) << bytes;
@@ -49,7 +45,8 @@ class temp_dir : public ::testing::Test {
     std::ifstream in(path(name), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-  std::filesystem::path dir_;
+  ::temp_dir tmp_{"mervil_test"};
+  std::filesystem::path dir_ = tmp_.path();
 };
 
 }  // namespace mervil_test

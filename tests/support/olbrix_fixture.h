@@ -28,6 +28,7 @@
 #include "screen/window_stack.h"
 #include "settings/diagnostics.h"
 #include "settings/settings.h"
+#include "temp_dir.h"
 #include "texts/messages.h"
 
 // Writes lines as a DOS text file (CR LF).
@@ -56,8 +57,6 @@ inline std::string read_whole_file(const std::filesystem::path& file) {
 class OlbrixFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/olbrix_test_XXXXXX";
-    dir_ = mkdtemp(tmpl);
     old_dir_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
 
@@ -111,7 +110,6 @@ class OlbrixFixture : public ::testing::Test {
 
   void TearDown() override {
     std::filesystem::current_path(old_dir_);
-    std::filesystem::remove_all(dir_);
   }
 
   // Every subsystem back to its start, the hooks as start-up sets them, then
@@ -136,7 +134,8 @@ class OlbrixFixture : public ::testing::Test {
     return false;
   }
 
-  std::filesystem::path dir_;
+  temp_dir tmp_{"olbrix_test"};
+  std::filesystem::path dir_ = tmp_.path();
   std::filesystem::path old_dir_;
   long memory_base_ = 0;
   std::vector<std::pair<int, std::string>> extra_messages_;

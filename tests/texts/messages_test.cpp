@@ -51,14 +51,13 @@ TEST_F(Messages, PutMessageWritesTheTextAndTwoBlanks) {
 }
 
 TEST(MessagesMissing, WithoutTheMessageFileTheProgramStopsWithFive) {
-  char tmpl[] = "/tmp/olbrix_nomsg_XXXXXX";
-  const std::filesystem::path d = mkdtemp(tmpl);
+  const temp_dir tmp("olbrix_nomsg");
+  const std::filesystem::path& d = tmp.path();
   const auto old = std::filesystem::current_path();
   std::filesystem::current_path(d);
   path.clear();
   EXPECT_EXIT(init_messages(), ::testing::ExitedWithCode(5), "");
   std::filesystem::current_path(old);
-  std::filesystem::remove_all(d);
 }
 
 }  // namespace

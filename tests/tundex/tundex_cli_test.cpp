@@ -20,6 +20,7 @@
 #include "tundex_fixture.h"
 
 #include "run_program.h"
+#include "temp_dir.h"
 
 namespace fs = std::filesystem;
 using tundex_test::field;
@@ -43,18 +44,9 @@ const std::vector<field> customer_fields = {{"Name", 1, 12}, {"Nummer", 2, 6}, {
 class TundexCli : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "tundex_cli_XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
     write_mask(path("KUNDEN.MSK"), 0, customer_fields);
     write_database(path("DBASE0.DAT"), customer_fields,
                    {{"M\x81ller", "17", "12.5"}, {"Adler", "3", "99.99"}, {"Zorn", "", ""}});
-  }
-  void TearDown() override {
-    // A test that made a directory read-only gives it back first.
-    for (auto& e : fs::recursive_directory_iterator(dir_))
-      if (e.is_directory()) fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(dir_);
   }
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
   result run(const std::vector<std::string>& args) { return run_in(dir_, tundex_command(args)); }
@@ -63,7 +55,8 @@ class TundexCli : public ::testing::Test {
     EXPECT_EQ(r.out.substr(0, banner.size()), banner);
     return r.out.size() >= banner.size() ? r.out.substr(banner.size()) : r.out;
   }
-  fs::path dir_;
+  temp_dir tmp_{"tundex_cli"};
+  fs::path dir_ = tmp_.path();
 };
 
 TEST_F(TundexCli, CommandLineMessagesAndExitCodes) {

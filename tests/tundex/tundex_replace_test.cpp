@@ -14,6 +14,7 @@
 
 #include "spawn_program.h"
 #include "tundex_fixture.h"
+#include "temp_dir.h"
 
 namespace fs = std::filesystem;
 using spawn_test::ending;
@@ -29,9 +30,6 @@ const std::vector<std::string> pair_names = {"K.DBF", "K.NDX"};
 class TundexReplace : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "tundex_replace_XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = fs::canonical(tmpl);
     fs::create_directory(dir_ / "ZIEL");
     fs::create_directory(dir_ / "REF");
     tundex_test::write_mask((dir_ / "KUNDEN.MSK").string(), 3, customer_fields);
@@ -63,7 +61,6 @@ class TundexReplace : public ::testing::Test {
     header_ = static_cast<unsigned char>(new_dbf_[8]) | (static_cast<unsigned char>(new_dbf_[9]) << 8);
     ASSERT_GT(total_, static_cast<long long>(new_dbf_.size() + new_ndx_.size()));
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   ending run(const std::vector<std::string>& args, const std::vector<std::string>& environment = {}) {
     return spawn_test::run(TUNDEX_BINARY, args, dir_, with_shim(environment));
@@ -89,7 +86,9 @@ class TundexReplace : public ::testing::Test {
     return file_bytes(dir_ / "ZIEL/K.DBF") == new_dbf_ && file_bytes(dir_ / "ZIEL/K.NDX") == new_ndx_;
   }
 
-  fs::path dir_;
+  temp_dir tmp_{"tundex_replace"};
+
+  fs::path dir_ = tmp_.path();
   std::string old_dbf_, old_ndx_, new_dbf_, new_ndx_;
   long long total_ = 0;  // bytes written by a whole export
   long long header_ = 0;

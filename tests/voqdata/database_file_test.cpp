@@ -7,6 +7,7 @@
 #include <string>
 
 #include "voqdata/database_file.h"
+#include "temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -14,14 +15,8 @@ namespace {
 
 class DatabaseFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "database_test_XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
   void TearDown() override {
     close_database_file(db_);
-    fs::remove_all(dir_);
   }
   std::string write(unsigned count, const std::string& records) {
     const std::string p = (dir_ / "DBASE1.DAT").string();
@@ -29,7 +24,8 @@ class DatabaseFile : public ::testing::Test {
         << static_cast<char>(count & 0xFF) << static_cast<char>(count >> 8) << records;
     return p;
   }
-  fs::path dir_;
+  temp_dir tmp_{"database_test"};
+  fs::path dir_ = tmp_.path();
   voq_database db_;
   int err_ = 0;
 };

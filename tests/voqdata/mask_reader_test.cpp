@@ -9,6 +9,7 @@
 
 #include "voqdata/mask_format.h"
 #include "voqdata/mask_reader.h"
+#include "temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -37,18 +38,13 @@ std::string mask_text(int version, const std::vector<field_def>& fields, const c
 
 class MaskReader : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "mask_test_XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   std::string write(const std::string& text) {
     const std::string p = (dir_ / "TEST.MSK").string();
     std::ofstream(p, std::ios::binary) << text;
     return p;
   }
-  fs::path dir_;
+  temp_dir tmp_{"mask_test"};
+  fs::path dir_ = tmp_.path();
 };
 
 TEST(MaskFormat, HeaderHoldsVersionAndCount) {
