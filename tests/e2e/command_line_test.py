@@ -14,7 +14,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(__file__))
-from tmuxlib import check, failures, locale_settings  # noqa: E402
+from tmuxlib import check, summary, locale_settings  # noqa: E402
 
 TUNDEX, MERVIL, KAVRO, OLBRIX, QUENTIR = (os.path.abspath(p) for p in sys.argv[1:6])
 DEMO = os.path.abspath(sys.argv[6])
@@ -169,10 +169,7 @@ def main():
         terminal_kinds(parent)
         codesets(parent)
         print_file_names(parent)
-    if failures:
-        print(f"{len(failures)} failure(s)")
-        sys.exit(1)
-    print("all passed")
+    sys.exit(summary("command line"))
 
 
 main()

@@ -14,7 +14,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(__file__))
-from tmuxlib import check, failures  # noqa: E402
+from tmuxlib import check, summary  # noqa: E402
 
 TOOL = os.path.abspath(sys.argv[1])
 
@@ -182,10 +182,7 @@ def main():
             for d in dirnames:
                 os.chmod(os.path.join(dirpath, d), 0o755)
         shutil.rmtree(workdir)
-    if failures:
-        print(f"{len(failures)} failure(s)")
-        sys.exit(1)
-    print("all passed")
+    sys.exit(summary("password tool"))
 
 
 if __name__ == "__main__":

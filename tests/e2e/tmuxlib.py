@@ -3,19 +3,13 @@ import os
 import re
 import shutil
 import subprocess
-import tempfile
+import sys
 import time
 from collections import namedtuple
 
-
-# The failed checks of the running test script, each printed when it fails.
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL:", message)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import harness  # noqa: E402
+from harness import check, failures, summary  # noqa: E402,F401  (the scripts take them from here)
 
 
 def run_tests(what, tests):
@@ -24,12 +18,7 @@ def run_tests(what, tests):
     if shutil.which("tmux") is None:
         print("tmux is missing")
         return 1
-    for test in tests:
-        with tempfile.TemporaryDirectory() as d:
-            print("--", test.__name__)
-            test(d)
-    print(f"{len(failures)} checks failed" if failures else f"all {what} checks passed")
-    return 1 if failures else 0
+    return harness.run_tests(what, tests)
 
 
 class Tmux:

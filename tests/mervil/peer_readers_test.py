@@ -21,14 +21,11 @@ from decimal import ROUND_HALF_UP, Decimal
 
 import dbf
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from harness import check, summary  # noqa: E402
+
 MERVIL = os.path.abspath(sys.argv[1])
 DEMO = sys.argv[2]
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
 
 
 # ---------------------------------------------------------------- the demo configuration
@@ -246,9 +243,4 @@ try:
 finally:
     shutil.rmtree(work)
 
-if failures:
-    print(f"{len(failures)} differences:")
-    for f in failures[:60]:
-        print("  " + f)
-    sys.exit(1)
-print("all readers agree")
+sys.exit(summary("peer reader"))

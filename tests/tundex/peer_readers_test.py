@@ -22,14 +22,11 @@ from decimal import ROUND_HALF_UP, Decimal
 
 import dbf
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from harness import check, summary  # noqa: E402
+
 TUNDEX = os.path.abspath(sys.argv[1])
 DEMO = sys.argv[2]
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
 
 
 # ---------------------------------------------------------------- fixtures
@@ -380,9 +377,4 @@ for k in range(struct.unpack("<H", demo_data[:2])[0]):
 check(len(demo_records) >= 200, "the demo database has too few records")
 convert_and_read("demo database", demo_mask, demo_data, demo_fields, demo_records)
 
-if failures:
-    print(f"{len(failures)} differences:")
-    for f in failures[:60]:
-        print("  " + f)
-    sys.exit(1)
-print("all readers agree")
+sys.exit(summary("peer reader"))
