@@ -21,7 +21,7 @@ tree=$scratch/tree
 mkdir -p "$tree/src/low" "$tree/src/high"
 printf ' 1  low\n 2  high\n' >"$tree/floors"
 cat >"$tree/CMakeLists.txt" <<CMAKE
-cmake_minimum_required(VERSION 3.20)
+cmake_minimum_required(VERSION 3.24)
 project(floors_scratch LANGUAGES CXX)
 include(CTest)
 include($source/cmake/floors.cmake)
