@@ -51,6 +51,11 @@ struct descriptor_owner {
   }
 };
 
+// Opens an existing data file for reading outside a session (the number
+// lookup, the undo of a change); a failure is recorded as db_err_open.
+// The descriptor, or -1.
+int open_for_reading(const std::string& name);
+
 // pwrite of all `count` bytes at `offset`, repeated after short writes and
 // EINTR. 0, or the errno of the failure.
 int write_fully(int fd, const void* data, std::size_t count, off_t offset);

@@ -2,10 +2,12 @@
 // operation and the count of open files. The files themselves are kept by
 // dbf_file.cpp and ndx_file.cpp; db_init and db_exit (dbase_session.cpp)
 // close them, so nothing here calls back into those files.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "common/host_path.h"
 #include "dbase/dbase.h"
 #include "dbase/dbase_internal.h"
 
@@ -25,6 +27,15 @@ int record_failure(int code, int error_number, const std::string& detail) {
   db_errno = error_number;
   db_error_detail = detail;
   return code;
+}
+
+int open_for_reading(const std::string& name) {
+  const int fd = ::open(host_path(name).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    const int err = errno;
+    record_failure(db_err_open, err, name + ": " + db_errno_text(err));
+  }
+  return fd;
 }
 
 descriptor_owner::~descriptor_owner() {

@@ -1,6 +1,5 @@
 #include "dbase/dbf_number_lookup.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #if defined(__SSE2__)
@@ -14,7 +13,6 @@
 #include <new>
 #include <string_view>
 
-#include "common/host_path.h"
 #include "common/short_decimal.h"
 #include "dbase/dbase.h"
 #include "dbase/dbase_internal.h"
@@ -106,11 +104,8 @@ class usual_field_match {
 
 int dbf_find_number(const std::string& name, int field, double value, long& recno) {
   recno = 0;
-  const int fd = ::open(host_path(name).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    const int err = errno;
-    return record_failure(db_err_open, err, name + ": " + db_errno_text(err));
-  }
+  const int fd = open_for_reading(name);
+  if (fd < 0) return db_err_open;
   descriptor_owner closer{fd};
   auto refuse = [&](int code, int err, const std::string& why) {
     return record_failure(code, err, name + ": " + why);

@@ -24,11 +24,8 @@ constexpr std::size_t kept_header = 32;
 
 int dbf_remember_for_undo(const std::string& name, long recno, dbf_change_undo& undo) {
   undo = dbf_change_undo{};
-  const int fd = ::open(host_path(name).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    const int err = errno;
-    return record_failure(db_err_open, err, name + ": " + db_errno_text(err));
-  }
+  const int fd = open_for_reading(name);
+  if (fd < 0) return db_err_open;
   descriptor_owner closer{fd};
   auto refuse = [&](int code, int err, const std::string& why) {
     return record_failure(code, err, name + ": " + why);

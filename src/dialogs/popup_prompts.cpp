@@ -85,40 +85,15 @@ int popup(int menu, int column, int line, int mode) {
     }
     int key = e.key;
     if (e.kind == ModalEventKind::click) {
-      bool hit = false;
-      for (int o = 0; o < count; ++o)
-        if (e.line == y - 1 + o && e.column >= x + 3 &&
-            e.column <= x + 3 + static_cast<int>(menu_text(m.option_text[o]).size())) {
-          m.current_option = o;
-          hit = true;
-        }
-      if (!hit) continue;
+      const int o = menu_option_at(m, count, y - 1, x + 3, e.line, e.column);
+      if (o < 0) continue;
+      m.current_option = o;
       key = key_enter;
     }
-
-    int pick = -1;
-    if (key == key_enter || key == key_f2) {
-      pick = m.current_option;
-    } else if (key == key_esc) {
+    const int pick = menu_key(menu, key, last);
+    if (pick == menu_key_leave || pick == menu_key_other) {
       give_back();
       return -1;
-    } else if (move_menu_option(m, key, last)) {
-      // the highlight follows on the next turn
-    } else if (key == key_f1) {
-      give_help2(2);
-    } else if (key == key_ctrl_f1) {
-      special_help(menu, m.current_option);
-    } else if (key != 0) {
-      const int r = key_select(key, menu, last, 0, 1);
-      if (r == -2) {
-        beep_if_allowed();
-      } else if (r == -3 || r == -1) {
-        give_back();
-        return -1;
-      } else {
-        m.current_option = r;
-        pick = r;
-      }
     }
     if (pick < 0) continue;
     if (previous != pick) {

@@ -125,6 +125,38 @@ bool move_menu_option(PulldownMenu& m, int key, int last) {
   return true;
 }
 
+int menu_option_at(const PulldownMenu& m, int count, int first_line, int text_column, int line, int column) {
+  for (int o = 0; o < count; ++o)
+    if (line == first_line + o && column >= text_column &&
+        column <= text_column + static_cast<int>(menu_text(m.option_text[o]).size()))
+      return o;
+  return -1;
+}
+
+int menu_key(int menu, int key, int last) {
+  PulldownMenu& m = pulldown[menu];
+  if (key == key_enter || key == key_f2) return m.current_option;
+  if (key == key_esc) return menu_key_leave;
+  if (move_menu_option(m, key, last)) return menu_key_taken;  // the highlight follows on the next turn
+  if (key == key_f1) {
+    give_help2(2);
+    return menu_key_taken;
+  }
+  if (key == key_ctrl_f1) {
+    special_help(menu, m.current_option);
+    return menu_key_taken;
+  }
+  if (key == 0) return menu_key_taken;
+  const int r = key_select(key, menu, last, 0, 1);
+  if (r == -2) {
+    beep_if_allowed();
+    return menu_key_taken;
+  }
+  if (r < 0) return menu_key_other;
+  m.current_option = r;
+  return r;
+}
+
 bool accept_menu_option(int menu, int option) {
   PulldownMenu& m = pulldown[menu];
   last_menue_headline = menu_text(m.title).substr(0, 29);
@@ -312,49 +344,23 @@ int pulldwn(int menu, int bar_column, int first_line, int keep_cursor, int /*mod
         }
         continue;
       }
-      bool chosen = false;
-      for (int o = 0; o < count; ++o)
-        if (e.line == option_line[o] && e.column >= bar_column + 3 &&
-            e.column <= bar_column + 3 + static_cast<int>(menu_text(m.option_text[o]).size())) {
-          m.current_option = o;
-          draw_option(menu, previous, false);
-          draw_option(menu, o, true);
-          previous = o;
-          chosen = true;
-        }
-      if (!chosen) continue;
+      const int o = menu_option_at(m, count, first_line - 1, bar_column + 3, e.line, e.column);
+      if (o < 0) continue;
+      m.current_option = o;
       key = key_enter;
     }
-
-    int pick = -1;
-    if (key == key_enter || key == key_f2) {
-      pick = m.current_option;
-    } else if (key == key_esc) {
-      return -1;
-    } else if (move_menu_option(m, key, last)) {
-      // the highlight follows on the next turn
-    } else if (key == key_left || key == key_right) {
+    if (key == key_left || key == key_right) {
       close_pulldown(menu);
       return key == key_left ? 98 : 99;
-    } else if (key == key_f1) {
-      give_help2(2);
-    } else if (key == key_ctrl_f1) {
-      special_help(menu, m.current_option);
-    } else if (key != 0) {
-      const int r = key_select(key, menu, last, 0, 1);
-      if (r == -2) {
-        beep_if_allowed();
-      } else if (r == -1) {
-        return -1;
-      } else if (r >= 0) {
-        m.current_option = r;
-        draw_option(menu, previous, false);
-        draw_option(menu, r, true);
-        previous = r;
-        pick = r;
-      }
     }
-    if (pick < 0) continue;
+    const int pick = menu_key(menu, key, last);
+    if (pick == menu_key_leave) return -1;
+    if (pick < 0) continue;  // a key other than a letter stays with the open menu
+    if (previous != pick) {
+      draw_option(menu, previous, false);
+      draw_option(menu, pick, true);
+      previous = pick;
+    }
 
     if (!accept_menu_option(menu, pick)) {
       previous = -1;  // a box covered the menu: draw the highlight again

@@ -33,6 +33,18 @@ int menu_option_count(int menu);
 std::string menu_text(const std::string& text);
 // Up, Down (wrapping), Home and End on the options 0..last; false for other keys.
 bool move_menu_option(PulldownMenu& m, int key, int last);
+// The option of an open menu whose text a click at `line`, `column` hit, the
+// options standing one a line from `first_line` down, their texts from
+// `text_column` on; -1 for none.
+int menu_option_at(const PulldownMenu& m, int count, int first_line, int text_column, int line, int column);
+// What a key means in an open pull-down or pop-up menu: Enter and F2 pick the
+// current option, a hot letter its own (made current); the arrows, Home, End,
+// F1, Ctrl+F1 and a letter of no option (a beep) are taken here. Returns the
+// option picked, or one of the values below.
+constexpr int menu_key_taken = -1;  // taken: go round again
+constexpr int menu_key_leave = -2;  // Esc
+constexpr int menu_key_other = -3;  // neither a menu key nor a letter: given to hot_key
+int menu_key(int menu, int key, int last);
 // An option the user chose: noted for the diagnostics log and made current;
 // true when it may run (not switched off, password given where asked).
 bool accept_menu_option(int menu, int option);

@@ -52,6 +52,10 @@ TEST_F(Menus, ChoicesByKeys) {
       {"Esc on the bar", {keyseq::esc}, -1},
       {"Esc in the pull-down", {keyseq::enter, keyseq::esc}, -1},
       {"End on the bar", {keyseq::end, keyseq::enter, keyseq::home, keyseq::down, keyseq::enter}, 101},
+      // A key that is neither a menu key nor a letter goes to the keys that work
+      // everywhere (Alt+M: the system information) and the pull-down stays open,
+      // where a pop-up closes.
+      {"Alt+M in the pull-down", {keyseq::enter, "\x1bm", "x", keyseq::down, keyseq::enter}, 1},
   };
   for (const auto& c : cases) {
     pd_count = 0;
