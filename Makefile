@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= 2
 RUN_DIR ?= $(BUILD_DIR)/run
 
-.PHONY: setup configure build run test bench clean fuzz test-asan deb install
+.PHONY: setup configure build run run-demo test bench clean fuzz test-asan deb install
 
 setup:
 	@bash scripts/setup-deps
@@ -14,9 +14,18 @@ configure:
 build: setup configure
 	@cmake --build $(BUILD_DIR) -j$(JOBS)
 
-# OLBRIX on a fresh working copy of the demo installation, so nothing tracked
-# changes. Builds only OLBRIX and the help viewer it starts.
+# OLBRIX on a working copy of the demo installation, so nothing tracked changes.
+# run keeps what the user made in earlier runs and only copies the demo files
+# that are missing; run-demo starts from a fresh copy. Builds only OLBRIX and
+# the help viewer it starts.
 run: setup configure
+	@cmake --build $(BUILD_DIR) -j$(JOBS) --target olbrix quentir
+	@run=$(abspath $(RUN_DIR)) && mkdir -p $$run && cd demo && \
+	  find . -type d -exec mkdir -p $$run/{} \; && \
+	  find . -type f ! -exec test -e $$run/{} \; -exec cp -p {} $$run/{} \;
+	@cd $(RUN_DIR) && $(abspath $(BUILD_DIR))/olbrix
+
+run-demo: setup configure
 	@cmake --build $(BUILD_DIR) -j$(JOBS) --target olbrix quentir
 	@rm -rf $(RUN_DIR) && mkdir -p $(RUN_DIR) && cp -r demo/. $(RUN_DIR)/
 	@cd $(RUN_DIR) && $(abspath $(BUILD_DIR))/olbrix
