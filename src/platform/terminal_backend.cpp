@@ -432,6 +432,13 @@ bool t_next_event(InputEvent& event, int timeout_ms) {
         if (d.length == 0) d.length = input.size();  // nothing sensible: drop it
       }
       input.erase(0, d.length);
+      // Behind the size notice nothing may happen unseen: keys and clicks
+      // are dropped (a key rings the bell), so the screen that comes back
+      // is the one the user left.
+      if (too_small && (d.status == DecodeStatus::key || d.status == DecodeStatus::mouse)) {
+        if (d.status == DecodeStatus::key) beep();
+        continue;
+      }
       if (d.status == DecodeStatus::key) {
         event = InputEvent{};
         event.kind = EventKind::key;
