@@ -99,6 +99,7 @@ M[45] = "Bitte 'ja' oder 'nein' eingeben !"
 M[49] = "Bitte eine Taste drücken"
 M[59] = "Variablenauswahl wirklich abbrechen ?"
 M[60] = "Programm wirklich beenden ?"
+M[61] = "Die Änderungen sind nicht gesichert.@Vor dem Beenden sichern ?"
 M[71] = "Übertrag"
 M[72] = "Druck läuft ... Abbruch mit Esc"
 M[73] = "Kommandointerpreter von OLBRIX - zurück zum Programm mit EXIT"
@@ -726,8 +727,23 @@ interpreter läuft, steht die Datei ACTIVE.TMP im Arbeitsverzeichnis.
 
 hlp(202, "Programm beenden", """
 Beendet OLBRIX sofort, ohne Rückfrage. Mit Alt+X beenden Sie das Programm
-von überall aus; dabei fragt OLBRIX vorher nach. Im Formulareditor sichern
-Sie Ihre Änderungen vorher mit F2.
+von überall aus; dabei fragt OLBRIX vorher nach. Halten der Formulareditor
+oder der Texteditor ungesicherte Änderungen, fragt OLBRIX zuerst, ob sie
+gesichert werden sollen.
+""")
+
+hlp(207, "Ungesicherte Änderungen", """
+Sie haben Alt+X gedrückt, während der Formulareditor oder der Texteditor
+Änderungen hält, die noch nicht in der Datei stehen.
+
+  Ja           Änderungen sichern (wie F2) und das Programm beenden
+  Nein         Programm beenden, die Änderungen gehen verloren
+  Abbruch/Esc  zurück in den Editor, nichts wird gesichert
+
+Kann die Datei nicht geschrieben werden, bleibt der Editor mit allen
+Änderungen offen und die Fehlermeldung wird angezeigt. Ist auch der
+Texteditor für die Testdaten aus dem Formulareditor offen, wird für
+beide gefragt, zuerst für die Testdaten.
 """)
 
 hlp(203, "Systeminformation", """
@@ -1148,6 +1164,7 @@ INDEX = [
     ("Testdaten: Aufbau", 305),
     ("Testdruck", 904),
     ("Texteditor", 7000),
+    ("Ungesicherte Änderungen", 207),
     ("Variable einfügen", 5200),
     ("Variable platzieren", 5201),
     ("Variablenkatalog", 4557),

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/unsaved_work.h"
+
 struct PulldownMenu {
   std::string title;
   std::array<uint8_t, 18> not_available{};
@@ -79,6 +81,9 @@ struct DialogsState {
   int mask_type = 0;
   std::array<uint8_t, max_mask_field_table> input_sequence{};
   long bytes_in_record = 0;
+
+  // The editors running now with their unsaved work, innermost last.
+  std::vector<UnsavedWork> unsaved_work;
 };
 extern DialogsState dialogs_state;
 

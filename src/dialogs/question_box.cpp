@@ -36,7 +36,7 @@ constexpr int answer_of_button[3] = {0, 1, -1};
 
 }  // namespace
 
-int ask_really2(int question, int answers, int initial_button, int headline) {
+int ask_really2(int question, int answers, int initial_button, int headline, int help) {
   const int frame_attr = color_on ? 0x17 : 0x70;
   const int chosen_attr = color_on ? 0x9F : 0xF0;
   const int hot_attr = color_on ? 0x14 : 0x70;
@@ -78,7 +78,7 @@ int ask_really2(int question, int answers, int initial_button, int headline) {
 
   ModalInput input;
   input.base_line = BaseLineClicks::handled;
-  input.help = [] { give_help2(105); };
+  input.help = [help] { give_help2(help); };
   int answer = 0;
   for (;;) {
     const ModalEvent e = modal_input_step(input);
@@ -113,7 +113,7 @@ int ask_really2(int question, int answers, int initial_button, int headline) {
     } else if (key == key_right) {
       current = current == 2 ? 0 : current + 1;
     } else if (key == key_f1) {
-      give_help2(105);
+      give_help2(help);
     } else if (answers == 260 && letter == 'N') {
       answer = 0;
       break;

@@ -1,7 +1,11 @@
 #include "editor/edit_file.h"
 
+#include <string>
+#include <vector>
+
 #include "alerts/alerts.h"
 #include "dialogs/file_select.h"
+#include "dialogs/unsaved_work.h"
 #include "editor/text_store.h"
 #include "editor/tvab_editor.h"
 #include "external/run_program.h"
@@ -22,8 +26,16 @@ bool edit_inside(const std::string& name) {
     free_tvab_text_field();
     return false;
   }
-  while (tvab_editor(2, 3, 77, 18, 0, 1, editor_help, name) == tvab_saved) {
-    if (write_tvab_edit_text(name) == 0) break;
+  {
+    const std::vector<std::string> text_as_read = tvab_text_field;
+    const UnsavedWorkScope work({.changed = [&] { return tvab_text_field != text_as_read; },
+                                 .save = [&] {
+                                   tvab_lines = tvab_text_length();
+                                   return write_tvab_edit_text(name);
+                                 }});
+    while (tvab_editor(2, 3, 77, 18, 0, 1, editor_help, name) == tvab_saved) {
+      if (write_tvab_edit_text(name) == 0) break;
+    }
   }
   free_tvab_text_field();
   return true;

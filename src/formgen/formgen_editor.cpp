@@ -12,6 +12,7 @@
 #include "dialogs/pulldown.h"
 #include "dialogs/question_box.h"
 #include "dialogs/selection_list.h"
+#include "dialogs/unsaved_work.h"
 #include "editor/edit_file.h"
 #include "formgen/form_window.h"
 #include "formgen/line_editing.h"
@@ -55,6 +56,14 @@ struct EditorRun {
 };
 
 void refuse_not_available() { critical_error(not_available_error, -1); }
+
+// The form as F2 writes it.
+std::string form_text() {
+  std::string text;
+  for (int i = 0; i < formgen_lines && i < static_cast<int>(form.size()); ++i)
+    text += form[static_cast<std::size_t>(i)] + "\r\n";
+  return text;
+}
 
 int longest_form_line() {
   std::size_t longest = 1;
@@ -531,6 +540,9 @@ int formgen_editor(int open_flag) {
     return -1;
   }
   formgen_longest_line = longest_form_line();
+  const std::string text_as_opened = form_text();
+  const UnsavedWorkScope work({.changed = [&] { return form_text() != text_as_opened; },
+                               .save = [&] { return save_formgen_file(run.name); }});
 
   save_window(0, 0, 79, 23);
   headline_window(g.x1, g.y1, g.x2, g.y2, formgen_frame_attr(), get_formgen_message(3) + run.name + " ", 2);

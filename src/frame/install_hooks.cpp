@@ -14,6 +14,7 @@
 #include "dialogs/popup_prompts.h"
 #include "dialogs/pulldown.h"
 #include "dialogs/question_box.h"
+#include "dialogs/unsaved_work.h"
 #include "editor/edit_file.h"
 #include "editor/text_store.h"
 #include "external/run_program.h"
@@ -55,7 +56,7 @@ void install_hooks() {
   screen_hooks.report_error = critical_error;
   screen_hooks.redraw_menu_titles = redraw_menu_bar;
   screen_hooks.show_menu_bar = [] { show_headlines(0, 0); };
-  screen_hooks.ask_leave = ask_exit;
+  screen_hooks.ask_leave = ask_leave_keeping_work;
   screen_hooks.show_system_info = show_info;
   // The key reader's macro keys and the key names of recorded files. OLBRIX
   // keeps no data file open that Alt+X would have to close.
