@@ -68,3 +68,8 @@ std::string host_path(const std::string& dos_name) {
   }
   return result;
 }
+
+std::string typed_file_name(const std::string& typed, const std::string& folder) {
+  if (typed.empty() || typed.find_first_of("\\/:") != std::string::npos) return typed;
+  return folder + typed;
+}

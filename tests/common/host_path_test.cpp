@@ -78,4 +78,19 @@ TEST_F(HostPathTest, AbsolutePathsStayAbsolute) {
   EXPECT_EQ(host_path("C:\\"), "/");
 }
 
+TEST_F(HostPathTest, ATypedNameWithoutAFolderLiesInTheGivenOne) {
+  const struct {
+    const char *typed, *folder, *host;
+  } cases[] = {
+      {"RECHNUNG.FRM", "FORMULAR\\", "FORMULAR/rechnung.frm"},
+      {"formular\\RECHNUNG.FRM", "FORMULAR\\", "FORMULAR/rechnung.frm"},
+      {"Formular/Rechnung.frm", "FORMULAR\\", "FORMULAR/rechnung.frm"},
+      {"C:NEU.FRM", "FORMULAR\\", "NEU.FRM"},  // a drive is a folder part
+      {"NEU.FRM", "FORMULAR\\", "FORMULAR/NEU.FRM"},
+      {"COMMAND.COM", "", "command.com"},  // the working directory
+      {"", "FORMULAR\\", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(host_path(typed_file_name(c.typed, c.folder)), c.host) << c.typed;
+}
+
 }  // namespace
