@@ -2,8 +2,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstddef>
 #include <string>
 
@@ -23,15 +21,6 @@ constexpr std::size_t longest_form_name = 39;
 
 std::string form_pattern() { return std::string(formgen_directory) + "*" + ".FGN"; }
 
-// Names picked from the list come as the directory spells them
-// ("rechnung.fgn"), so the extension is looked for without regard to case.
-bool has_form_extension(const std::string& name) {
-  std::string upper = name;
-  std::transform(upper.begin(), upper.end(), upper.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return upper.find(".FGN") != std::string::npos;
-}
-
 // unlink, not remove: a directory chosen by name is not taken away with it.
 bool delete_file(const std::string& name) { return ::unlink(host_path(name).c_str()) == 0; }
 
@@ -46,10 +35,12 @@ int create_formgen_file() {
       critical_error(219, -1);
       continue;
     }
-    if (existfile(name)) {
+    // The file the editor will write on F2, so that no form is replaced unasked.
+    const std::string file = form_file_name(name);
+    if (existfile(file)) {
       if (ask_really2(760, 260, 0, -1) != 1) continue;
       // The old form goes now: the editor only writes the new one on F2.
-      if (!delete_file(name)) {
+      if (!delete_file(file)) {
         show_dos_error();
         continue;
       }
@@ -63,6 +54,6 @@ int delete_formgen_file() {
   std::string name = form_pattern();
   if (select_file(name, 148, 292, file_function_color, 2) == -1) return 0;
   if (ask_really2(335, 260, 0, -1) != 1) return 0;
-  if (!delete_file(name)) show_dos_error();
+  if (!delete_file(form_file_name(name))) show_dos_error();
   return -1;
 }

@@ -86,10 +86,11 @@ bool choose_form(std::string& name) {
   for (;;) {
     name = pattern;
     if (select_file(name, 149, 292, file_function_color, -1) == -1) return false;
-    if (!has_text(name, ".FGN")) {
+    if (!has_form_extension(name)) {
       critical_error(wrong_name_error, -1);
       continue;
     }
+    name = form_file_name(name);
     if (!existfile(name)) {
       critical_error(missing_form_error, -1);
       continue;

@@ -1,11 +1,14 @@
 #include "printing/form_files.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "alerts/alerts.h"
 #include "common/atomic_file.h"
 #include "common/config_entries.h"
 #include "common/file_helpers.h"
+#include "common/host_path.h"
 #include "common/memory_account.h"
 #include "common/string_helpers.h"
 
@@ -161,7 +164,11 @@ int read_fvars_again() {
   return 0;
 }
 
-std::string form_file_name(const std::string& name) {
-  if (name.empty() || name.find_first_of("\\/:") != std::string::npos) return name;
-  return formgen_directory + name;
+std::string form_file_name(const std::string& name) { return typed_file_name(name, formgen_directory); }
+
+bool has_form_extension(const std::string& name) {
+  std::string upper = name;
+  std::transform(upper.begin(), upper.end(), upper.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return upper.find(".FGN") != std::string::npos;
 }

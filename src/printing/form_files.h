@@ -33,8 +33,14 @@ inline bool& formgen_file_reserved = printing_state.formgen_file_reserved;
 inline bool& formgen_vars_reserved = printing_state.formgen_vars_reserved;
 // The forms directory, "FORMULAR\".
 extern const char* const formgen_directory;
-// The file of a form: a name without a directory part lies in the forms directory.
+// The file of a form named by the user (typed, picked from the list or given
+// on the command line): a name without a directory part lies in the forms
+// directory. Create, edit, delete and the batch print all go through this,
+// so the file checked is the file written.
 std::string form_file_name(const std::string& name);
+// Whether a form name has ".FGN" in it, without regard to case: names picked
+// from the list come as the directory spells them ("rechnung.fgn").
+bool has_form_extension(const std::string& name);
 
 // 0, or -1 after error 211 when less than 50000 bytes are free.
 int reserve_memory_for_formgen_file();
