@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "alerts/alerts.h"
+#include "common/host_path.h"
 #include "dialogs/file_select.h"
 #include "dialogs/unsaved_work.h"
 #include "editor/text_store.h"
@@ -51,6 +52,8 @@ int edit_file(int mode, int headline, const std::string& given, int /*unused*/) 
       r = select_file(name, headline, 143, file_function_color, -1);
     } while (r == -2);
     if (r == -1) return -1;
+    // A typed text without a folder lies in the working directory.
+    name = typed_file_name(name, "");
   }
   if (use_internal_editor && edit_inside(name)) return 0;
 

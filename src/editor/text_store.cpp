@@ -25,7 +25,10 @@ int choose_text_file(std::string& name, int headline) {
   for (;;) {
     name.clear();
     const int r = select_file(name, headline, 143, file_function_color, -1);
-    if (r != -2) return r;
+    if (r == -2) continue;
+    // A typed text without a folder lies in the working directory.
+    if (r != -1) name = typed_file_name(name, "");
+    return r;
   }
 }
 

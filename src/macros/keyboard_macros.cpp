@@ -51,7 +51,8 @@ bool choose_macro_name(std::string& name) {
       r = select_file(name, 262, 320, file_function_color, -1);
     } while (r == -2);
     if (r == -1) return false;
-    name = ascii_upper_text(name);
+    // Macros lie in the working directory, as the box lists them.
+    name = typed_file_name(ascii_upper_text(name), "");
     if (name.find(".MAC") != std::string::npos) return true;
     critical_error(macro_name_error, -1);
   }
