@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <utility>
 
 namespace {
@@ -92,6 +93,31 @@ std::string cp437_text_to_utf8(const std::string& text) {
   for (unsigned char c : text) {
     if (c == '\n' || c == '\r' || c == '\t') out += static_cast<char>(c);
     else append_utf8(out, cp437_table[c]);
+  }
+  return out;
+}
+
+std::string utf8_to_cp437(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const std::size_t need = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    char32_t cp = need == 1 ? c : c & (0x7F >> need);
+    std::size_t k = 1;
+    for (; need > 1 && k < need && i + k < text.size(); ++k) {
+      const auto b = static_cast<unsigned char>(text[i + k]);
+      if ((b & 0xC0) != 0x80) break;
+      cp = (cp << 6) | (b & 0x3F);
+    }
+    if (need == 0 || k < need) {
+      out += '?';
+      i += need == 0 ? 1 : k;
+      continue;
+    }
+    i += need;
+    const int code = cp == '\t' ? ' ' : cp < 0x20 || cp == 0x7F ? -1 : unicode_to_cp437(cp);
+    out += code < 0x20 ? '?' : static_cast<char>(code);
   }
   return out;
 }

@@ -14,5 +14,8 @@ std::string cp437_to_utf8(const std::string& text);
 // The same for text printed as lines: tab, line feed and carriage return
 // stay control characters instead of becoming their glyphs.
 std::string cp437_text_to_utf8(const std::string& text);
+// CP437 text of UTF-8 from outside (a command's message): a character that
+// has no code, a control character or a broken sequence becomes '?'.
+std::string utf8_to_cp437(const std::string& text);
 // Appends the UTF-8 encoding of one code point.
 void append_utf8(std::string& out, char32_t ch);

@@ -29,3 +29,16 @@ TEST(Cp437, CharactersOutsideTheCodePageHaveNoCode) {
   EXPECT_EQ(unicode_to_cp437(U'ő'), -1);
   EXPECT_EQ(unicode_to_cp437(U'A'), 'A');
 }
+
+// Text from outside (a command's message) shown on the CP437 screen.
+TEST(Cp437, Utf8FromOutside) {
+  struct { const char* in; std::string want; } cases[] = {
+      {"lp: Drucker für Büro", "lp: Drucker f\x81r B\x81ro"},
+      {"Straße ─ Ende", "Stra\xE1" "e \xC4 Ende"},
+      {"1 €", "1 ?"},            // not in the code page
+      {"a\tb\x01" "c", "a b?c"},  // a tab is a blank, other control characters are not shown
+      {"kaputt \xC3", "kaputt ?"},  // a sequence cut off
+      {"\xFF\xC3(x", "??(x"},       // bytes that begin nothing, a sequence broken off
+  };
+  for (const auto& c : cases) EXPECT_EQ(utf8_to_cp437(c.in), c.want) << c.in;
+}
