@@ -222,13 +222,15 @@ int create_error_file_index() {
 namespace {
 
 // Without a screen the error goes to stderr with its text on one line.
-void report_error_in_batch(int number) {
+void report_error_in_batch(int number, const std::vector<std::string>& detail) {
   std::string text = "Fehler " + std::to_string(number);
   if (existfile(error_file())) {
     bool title = false;
     for (const auto& l : error_display_lines(read_error_entry(error_offset(number)), title))
       if (!l.empty()) text += (text.back() == ':' ? " " : ": ") + l;
   }
+  for (const auto& l : detail)
+    if (!l.empty()) text += (text.back() == ':' ? " " : ": ") + l;
   std::fputs((cp437_text_to_utf8(text) + "\n").c_str(), stderr);
 }
 
@@ -262,12 +264,14 @@ int wait_for_timed_box(int x2, int y2, const BoxColours& c) {
 
 }  // namespace
 
-int critical_error(int number, int help) {
+int critical_error(int number, int help) { return critical_error_detail(number, help, {}); }
+
+int critical_error_detail(int number, int help, const std::vector<std::string>& detail) {
   const int saved_x = wherex(), saved_y = wherey();
   const bool silent = number < 0;
   if (silent) number = -number;
   if (batch_mode) {
-    report_error_in_batch(number);
+    report_error_in_batch(number, detail);
     return -1;
   }
   if (!existfile(error_file())) {
@@ -276,7 +280,13 @@ int critical_error(int number, int help) {
   }
 
   bool title = false;
-  const auto lines = error_display_lines(read_error_entry(error_offset(number)), title);
+  auto lines = error_display_lines(read_error_entry(error_offset(number)), title);
+  // The detail stands below the text, apart from it by an empty line.
+  if (!detail.empty() && lines.size() + 1 < max_display_lines) {
+    lines.emplace_back();
+    for (const auto& l : detail)
+      if (lines.size() < max_display_lines) lines.push_back(l.substr(0, max_display_width));
+  }
   const int n = static_cast<int>(lines.size());
   int w = 0;
   if (n == 1) {

@@ -11,6 +11,9 @@ inline int& message_wait2 = alerts_state.message_wait2;  // length of the timed 
 inline int& vga_mono = alerts_state.vga_mono;
 
 int critical_error(int number, int help);
+// The same box with lines of its own below the error's text (CP437, cut to
+// the box), such as what a failed print command said.
+int critical_error_detail(int number, int help, const std::vector<std::string>& detail);
 // Builds the index of the error file anew and puts it in place whole; the
 // error box does so itself when the index is missing or does not fit the
 // error file. 0, or -1 when the error file is missing.

@@ -100,6 +100,28 @@ TEST_F(Alerts, KeysOfTheBox) {
   EXPECT_EQ(headless.children[0][1], "477 1 0 0");
 }
 
+// Lines of the caller's own stand below the text after an empty line; the
+// box grows to hold them, and a line longer than the box may be is cut.
+TEST_F(Alerts, DetailLinesStandBelowTheText) {
+  static std::array<Cell, 2000> during;
+  platform_set_flush_hook([] { during = screen_cells; });
+  keys(keyseq::esc);
+  // Error 21 is one line; with three detail lines n = 5 and w = 66 + 2:
+  // x1 = (80-68-4)/2-3 = 1, y1 = (20-5-4)/2+2 = 7.
+  critical_error_detail(21, -1, {"lp: Drucker gibt es nicht", std::string(70, 'y'), "Ende"});
+  platform_set_flush_hook(flush_screen);
+  auto row = [&](int l, int c, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += static_cast<char>(during[l * 80 + c + i].ch);
+    return s;
+  };
+  EXPECT_EQ(during[7 * 80 + 1].ch, 0xC9);
+  EXPECT_EQ(row(9, 3, 30), std::string(30, ' '));
+  EXPECT_EQ(row(10, 3, 26), "lp: Drucker gibt es nicht ");
+  EXPECT_EQ(row(11, 3, 67), std::string(66, 'y') + " ");
+  EXPECT_EQ(row(12, 3, 4), "Ende");
+}
+
 TEST_F(Alerts, MovingTheBoxKeepsItOnTheScreen) {
   static std::array<Cell, 2000> last;
   platform_set_flush_hook([] { last = screen_cells; });
