@@ -1,7 +1,8 @@
 // The parallel ports LPT1..LPT3. Each port is a device file, a plain file or
 // a spool command taken from the environment (VOQ_LPT1.. ; a value starting
 // with "|" is a command that gets the bytes on its standard input; default
-// /dev/lp0..). Status bytes are those of the BIOS printer service.
+// /dev/lp0..; its standard error is kept, the last 4 KiB, to tell why a job
+// failed). Status bytes are those of the BIOS printer service.
 //
 // A port stays open from its first byte (or, for a device or a file, its
 // first status read) until printer_port_end_job: one job. A file is appended
@@ -33,6 +34,11 @@ int printer_port_end_job(int port);
 // The BIOS status byte for the status register that the Linux printer
 // driver reports (LPGETSTATUS).
 int bios_printer_status(int lp_status);
+// Why the port's last job failed, as far as a spool command tells: the first
+// lines of what it wrote to its standard error (UTF-8 as it came), else what
+// became of it (not started, killed, its exit status). Empty after a job that
+// went through, for a device or a file, and once the next job has begun.
+std::string printer_port_error_text(int port);
 // Ends the current job on every port.
 void printer_port_close_all();
 // Where a port's bytes go, as configured.
