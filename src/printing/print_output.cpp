@@ -22,6 +22,7 @@
 #include "screen/message_text.h"
 #include "screen/text_screen.h"
 #include "screen/window_stack.h"
+#include "settings/diagnostics.h"
 #include "settings/settings.h"
 
 namespace {
@@ -125,11 +126,35 @@ bool esc_pressed() {
   return pc_key_value(read_key(), false) == key_esc;
 }
 
+// Error 28, with what a spool command said about it (or what became of it)
+// below; that goes to the diagnostics log too, where it can still be read
+// after the box is gone.
+void report_printer_error(int port) {
+  const std::string said = printer_port_error_text(port);
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < said.size();) {
+    const std::size_t end = std::min(said.find('\n', start), said.size());
+    lines.push_back(utf8_to_cp437(said.substr(start, end - start)));
+    start = end + 1;
+  }
+  if (!lines.empty()) {
+    // The stamp only; the date and time the program shows stay as they were.
+    const std::string shown_date = actual_date, shown_time = actual_time;
+    set_actual_date();
+    set_actual_time();
+    const std::string stamp = actual_date + "   " + actual_time + "   Druckfehler LPT" + std::to_string(port + 1) + " : ";
+    actual_date = shown_date;
+    actual_time = shown_time;
+    for (const auto& line : lines) append_debug_line(stamp + line);
+  }
+  critical_error_detail(error_printer, -1, lines);
+}
+
 // The end of a print that did not get through: what was sent stays sent.
 int printer_failed(int port, progress_window& w) {
   close_progress(w);
   printer_port_end_job(port);
-  critical_error(error_printer, -1);
+  report_printer_error(port);
   clear_screen(24);
   return -1;
 }
@@ -308,7 +333,7 @@ int print_file_2(const std::string& file, int form_feed, int reset, int port_arg
       close_progress(window);
       file_close(f, 0);
       // What was sent before Esc stays printed, and must get there.
-      if (printer_port_end_job(port) != 0) critical_error(error_printer, -1);
+      if (printer_port_end_job(port) != 0) report_printer_error(port);
       clear_screen(24);
       return -1;
     }

@@ -199,6 +199,43 @@ TEST_F(PrintOutput, ALostByteIsError28) {
   EXPECT_EQ(files_open, files_before_);
 }
 
+// A spool command that fails is error 28 with its own words below, kept in
+// the diagnostics log as well (in code page 437, like every line there).
+TEST_F(PrintOutput, AFailedSpoolCommandIsError28WithItsMessage) {
+  write_bytes(dir_ / "KLEIN.TXT", "Rechnung\r\n");
+  const std::string out = (dir_ / "spool.out").string();
+  struct Case {
+    std::string target;
+    std::string said;  // in the error line, empty for a print that went through
+    std::string logged;
+  } cases[] = {
+      {"|sh -c 'echo Drucker f\xC3\xBCr B\xC3\xBCro gibt es nicht >&2; exit 1'", "Drucker f\xC3\xBCr B\xC3\xBCro gibt es nicht",
+       "Druckfehler LPT1 : Drucker f\x81r B\x81ro gibt es nicht"},
+      {"|false", "false: beendet mit Status 1", "Druckfehler LPT1 : false: beendet mit Status 1"},
+      {"|gibtesnicht-xyz", "gibtesnicht-xyz", "gibtesnicht-xyz"},
+      {"|sh -c 'cat > \"" + out + "\"'", "", ""},
+  };
+  for (const auto& c : cases) {
+    fs::remove(dir_ / "DEBUG.TXT");
+    int r = 99;
+    const std::string text = reported([&] { r = print_to(c.target, "KLEIN.TXT", 0, 0); });
+    const std::string log = fs::exists(dir_ / "DEBUG.TXT") ? read_whole_file(dir_ / "DEBUG.TXT") : "";
+    if (c.said.empty()) {
+      EXPECT_EQ(r, 0) << c.target;
+      EXPECT_EQ(text, "") << c.target;
+      EXPECT_EQ(log, "") << c.target;
+      continue;
+    }
+    EXPECT_EQ(r, -1) << c.target;
+    const std::size_t error = text.find("Fehler 28");
+    EXPECT_NE(error, std::string::npos) << c.target << ": " << text;
+    EXPECT_NE(text.find(c.said, error), std::string::npos) << c.target << ": " << text;
+    EXPECT_NE(log.find(c.logged), std::string::npos) << c.target << ": " << log;
+  }
+  EXPECT_EQ(read_whole_file(out), "Rechnung\n\r");
+  EXPECT_EQ(files_open, files_before_);
+}
+
 TEST_F(PrintOutput, ReadinessFromTheStatusByte) {
   write_bytes(dir_ / "DRUCK.TXT", "A\n");
   struct Case {
