@@ -38,7 +38,7 @@ TEST(Cp437, Utf8FromOutside) {
       {"1 €", "1 ?"},            // not in the code page
       {"a\tb\x01" "c", "a b?c"},  // a tab is a blank, other control characters are not shown
       {"kaputt \xC3", "kaputt ?"},  // a sequence cut off
-      {"\xFF\xC3(x", "??(x"},       // bytes that begin nothing, a sequence broken off
+      {"\xFF\xC3(x", "?" "?(x"},       // bytes that begin nothing, a sequence broken off
   };
   for (const auto& c : cases) EXPECT_EQ(utf8_to_cp437(c.in), c.want) << c.in;
 }
