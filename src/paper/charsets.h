@@ -1,0 +1,19 @@
+// The printer's character sets: which character a printable byte stands for.
+#pragma once
+
+#include <cstdint>
+
+namespace paper {
+
+enum class charset {
+  cp437,      // IBM PC, code page 437 (ESC/P and plain text printers)
+  roman8,     // HP Roman-8 (PCL)
+  german_7bit // ISO 646-DE: [ \ ] { | } ~ @ are Ä Ö Ü ä ö ü ß §
+};
+
+// The character of byte `b` (0x20 and above; control bytes are the
+// interpreter's). ISO 646-DE printers are taken to print the upper half as
+// code page 437; Roman-8 bytes without a character give U+FFFD.
+char32_t to_unicode(charset set, uint8_t b);
+
+}  // namespace paper
