@@ -165,6 +165,28 @@ TEST_F(PrinterDefinitionsTest, FontDescriptions) {
   }
 }
 
+TEST_F(PrinterDefinitionsTest, AnUnknownHeaderEntryIsPassedOver) {
+  // The drivers name their printer language in a header entry that only the
+  // virtual printer reads; after the name (which must come first), among the
+  // others or after the font it changes nothing.
+  auto plain = header("Font: 2");
+  plain.insert(plain.end(), {"27 64", "27 69"});
+  const int plain_count = read_description(plain, 1);
+  const auto plain_definition = printer_definition;
+  const auto plain_codes = read_codes(plain);
+  for (std::size_t at : {1u, 3u, 4u}) {
+    auto with_language = plain;
+    with_language.insert(with_language.begin() + static_cast<long>(at), "Sprache: PCL");
+    EXPECT_EQ(read_description(with_language, 1), plain_count) << at;
+    EXPECT_EQ(printer_definition.name, plain_definition.name) << at;
+    EXPECT_EQ(printer_definition.version, plain_definition.version) << at;
+    EXPECT_EQ(printer_definition.models, plain_definition.models) << at;
+    EXPECT_EQ(printer_definition.conversion, 2) << at;
+    EXPECT_EQ(read_codes(with_language), plain_codes) << at;
+    EXPECT_EQ(convert_chars, 2) << at;
+  }
+}
+
 TEST_F(PrinterDefinitionsTest, DemoDrivers) {
   struct Case {
     const char* file;
