@@ -20,6 +20,9 @@ constexpr int page_width = 5953;
 constexpr int page_height = 8419;
 // The printable area starts 1/6 inch from the top and left edges and ends
 // 1/6 inch above the bottom; a line may run to the right edge of the sheet.
+// A job starts at the left of the printable area with the baseline one line
+// below its top (at 10 cpi and 6 lines per inch: x 120, y 240), so 68 lines
+// of 1/6 inch fit on a page and 81 characters of 10 cpi on a line.
 constexpr int origin_left = 120;
 constexpr int origin_top = 120;
 constexpr int bottom_limit = page_height - 120;
