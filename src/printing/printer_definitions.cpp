@@ -1,5 +1,6 @@
 #include "printing/printer_definitions.h"
 
+#include <cctype>
 #include <climits>
 
 #include "alerts/alerts.h"
@@ -53,19 +54,40 @@ int leading_integer(const std::string& text) {
 
 int font_value(const std::string& entry) { return leading_integer(second_item(entry, ':')); }
 
-// Reads entries until one contains `what`; false at the end of the file.
+bool names_language(const std::string& entry) { return mentions(entry, "Sprache:"); }
+
+printer_language language_value(const std::string& entry) {
+  return printer_language_named(second_item(entry, ':'));
+}
+
+// Reads entries until one contains `what`, noting a language entry on the
+// way; false at the end of the file.
 bool read_until(FILE* f, std::string& entry, const char* what) {
-  while (read_config_file_entry(f, entry) == 1)
+  while (read_config_file_entry(f, entry) == 1) {
+    if (names_language(entry)) driver_language = language_value(entry);
     if (mentions(entry, what)) return true;
+  }
   return false;
 }
 
 }  // namespace
 
+printer_language printer_language_named(const std::string& value) {
+  const std::size_t first = value.find_first_not_of(" \t");
+  if (first == std::string::npos) return printer_language::escp;
+  std::string name = value.substr(first, value.find_last_not_of(" \t") + 1 - first);
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (name == "pcl") return printer_language::pcl;
+  if (name == "text") return printer_language::text;
+  return printer_language::escp;
+}
+
 int read_printer_definition(FILE* f, std::string& entry, int keep) {
   printer_definition.name.clear();
   printer_definition.version.clear();
   printer_definition.conversion = 0;
+  printer_definition.language = printer_language::escp;
+  driver_language = printer_language::escp;
   printer_definition.models.assign(max_printer_models, std::string());
 
   for (;;) {
@@ -81,6 +103,8 @@ int read_printer_definition(FILE* f, std::string& entry, int keep) {
     } else if (mentions(entry, "Font:")) {
       convert_chars = font_value(entry);
       printer_definition.conversion = convert_chars;
+    } else if (names_language(entry)) {
+      driver_language = printer_definition.language = language_value(entry);
     } else if (mentions(entry, "&")) {
       break;
     }
@@ -95,6 +119,7 @@ int read_printer_definition(FILE* f, std::string& entry, int keep) {
 }
 
 int get_printer_font(FILE* f, std::string& entry) {
+  driver_language = printer_language::escp;
   if (!read_until(f, entry, "Font:")) return -1;
   convert_chars = font_value(entry);
   if (!read_until(f, entry, "&")) return -1;

@@ -28,14 +28,22 @@ constexpr int code_left_margin = 13;
 inline printer_description& printer_definition = printing_state.printer_definition;
 // The character conversion mode read last by either reader (0 to 4).
 inline int& convert_chars = printing_state.convert_chars;
+// The printer language read last by either reader; after read_printer_codes
+// that of the installed driver.
+inline printer_language& driver_language = printing_state.driver_language;
+
+// The language a "Sprache:" value names (ESC/P or ESCP, PCL, Text, in any
+// case, blanks around it ignored); ESC/P for any other value.
+printer_language printer_language_named(const std::string& value);
 
 // Reads the header of an open definition file whose "Name:" entry is in
-// `entry` and fills printer_definition and convert_chars. Keep flag 0
+// `entry` and fills printer_definition, convert_chars and driver_language. Keep flag 0
 // releases the model list before returning. Returns the number of models.
 int read_printer_definition(FILE* f, std::string& entry, int keep);
 
 // Passes over the header (the "Name:" entry is in `entry`) and the two
-// free-text entries after its end marker, setting convert_chars, and leaves
+// free-text entries after its end marker, setting convert_chars and
+// driver_language (of the entries after the name), and leaves
 // the first code line in `entry`. 0, or -1 at the end of the file (`entry`
 // empty).
 int get_printer_font(FILE* f, std::string& entry);

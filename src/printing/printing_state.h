@@ -24,12 +24,17 @@ struct formgen_var {
 
 constexpr int position_store_size = 46;
 
+// The language a driver's printer understands ("Sprache:"); ESC/P when the
+// driver names none or one we do not know, as the older drivers are all ESC/P.
+enum class printer_language { escp, pcl, text };
+
 // The description of a printer definition.
 struct printer_description {
   std::string name;                 // "Name:" value, at most 19 characters
   std::vector<std::string> models;  // 10 slots of at most 19 characters; empty once released
   int conversion = 0;               // "Font:" value
   std::string version;              // "Version:" value, at most 4 characters
+  printer_language language = printer_language::escp;  // "Sprache:" value
 };
 
 struct PrintingState {
@@ -53,6 +58,7 @@ struct PrintingState {
 
   printer_description printer_definition;
   int convert_chars = 0;
+  printer_language driver_language = printer_language::escp;
 
   // The width of the progress bar drawn last, for a bar that only grows.
   int bar_width_drawn = 0;

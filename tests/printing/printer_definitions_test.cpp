@@ -187,23 +187,60 @@ TEST_F(PrinterDefinitionsTest, AnUnknownHeaderEntryIsPassedOver) {
   }
 }
 
+TEST_F(PrinterDefinitionsTest, ThePrinterLanguage) {
+  // Both readers take it from anywhere in the header; a driver without it,
+  // or with a language we do not know, is ESC/P like every older driver.
+  struct Case {
+    const char* entry;  // nullptr: no language entry
+    printer_language language;
+  };
+  const std::vector<Case> cases = {
+      {"Sprache: ESC/P", printer_language::escp}, {"Sprache: esc/p", printer_language::escp},
+      {"Sprache:ESCP", printer_language::escp},   {"Sprache: PCL", printer_language::pcl},
+      {"Sprache:pcl", printer_language::pcl},     {"Sprache: Pcl  ", printer_language::pcl},
+      {"Sprache: Text", printer_language::text},  {"Sprache:TEXT", printer_language::text},
+      {"Sprache:\ttext", printer_language::text}, {"Sprache: PostScript", printer_language::escp},
+      {"Sprache: PCL 5", printer_language::escp}, {"Sprache:", printer_language::escp},
+      {nullptr, printer_language::escp},
+  };
+  for (const Case& c : cases) {
+    const std::string name = c.entry ? c.entry : "(none)";
+    for (std::size_t at : {1u, 4u}) {
+      auto lines = header("Font: 2");
+      lines.insert(lines.end(), {"27 64"});
+      if (c.entry) lines.insert(lines.begin() + static_cast<long>(at), c.entry);
+      // Whatever was read before does not stay.
+      const printer_language stale = c.language == printer_language::text ? printer_language::pcl : printer_language::text;
+      driver_language = printer_definition.language = stale;
+      read_description(lines, 1);
+      EXPECT_EQ(printer_definition.language, c.language) << name << " at " << at;
+      EXPECT_EQ(driver_language, c.language) << name << " at " << at;
+      driver_language = stale;
+      EXPECT_EQ(read_codes(lines)[0], bytes({27, 64})) << name << " at " << at;
+      EXPECT_EQ(driver_language, c.language) << name << " at " << at;
+    }
+  }
+}
+
 TEST_F(PrinterDefinitionsTest, DemoDrivers) {
   struct Case {
     const char* file;
     int conversion;
     std::string emphasis_off, margin;
     int models;
+    printer_language language;
   };
   const std::vector<Case> cases = {
-      {"TREIBER\\EPSON24.PRN", 0, bytes({27, 70}), bytes({27, 108}), 5},
-      {"TREIBER\\LASERPCL.PRN", 2, bytes({27, 40, 115, 48, 66}), bytes({27, 57}), 4},
-      {"TREIBER\\NURTEXT.PRN", 4, "", "", 3},
+      {"TREIBER\\EPSON24.PRN", 0, bytes({27, 70}), bytes({27, 108}), 5, printer_language::escp},
+      {"TREIBER\\LASERPCL.PRN", 2, bytes({27, 40, 115, 48, 66}), bytes({27, 57}), 4, printer_language::pcl},
+      {"TREIBER\\NURTEXT.PRN", 4, "", "", 3, printer_language::text},
   };
   for (const Case& c : cases) {
     font_file = c.file;
     printer_code_table codes;
     ASSERT_EQ(read_printer_codes(codes), 0) << c.file;
     EXPECT_EQ(convert_chars, c.conversion) << c.file;
+    EXPECT_EQ(driver_language, c.language) << c.file;
     EXPECT_EQ(codes[code_emphasis_off], c.emphasis_off) << c.file;
     EXPECT_EQ(codes[code_left_margin], c.margin) << c.file;
 
@@ -213,6 +250,7 @@ TEST_F(PrinterDefinitionsTest, DemoDrivers) {
     while (read_config_file_entry(f, entry) == 1 && entry.find("Name:") == std::string::npos) {
     }
     EXPECT_EQ(read_printer_definition(f, entry, 0), c.models) << c.file;
+    EXPECT_EQ(printer_definition.language, c.language) << c.file;
     file_close(f, 3);
   }
 }
