@@ -112,7 +112,16 @@ struct sigaction saved_sigpipe;
 
 bool valid(int port) { return port >= 0 && port < 3; }
 
-bool is_spool(const std::string& target) { return !target.empty() && target[0] == '|'; }
+constexpr const char text_prefix[] = "text|";
+
+bool is_spool(const std::string& target) {
+  const printer_port_kind kind = printer_target_kind(target);
+  return kind == printer_port_kind::spool || kind == printer_port_kind::text_spool;
+}
+
+std::string spool_command(const std::string& target) {
+  return target.substr(printer_target_kind(target) == printer_port_kind::text_spool ? sizeof text_prefix - 1 : 1);
+}
 
 // The command runs under sh with the bytes on its standard input; its
 // output goes to /dev/null, since the screen is ours, and its standard
@@ -178,10 +187,11 @@ bool open_port(int port) {
   std::string target = printer_port_target(port);
   error_texts[port].clear();
   if (is_spool(target)) {
+    const std::string command = spool_command(target);
     std::string why;
-    if (!start_spool(p, target.substr(1), why)) {
+    if (!start_spool(p, command, why)) {
       p.failed = true;
-      error_texts[port] = target.substr(1) + ": nicht gestartet: " + why;
+      error_texts[port] = command + ": nicht gestartet: " + why;
     } else if (!p.stream) {
       p.failed = true;
     }
@@ -250,6 +260,15 @@ std::string printer_port_target(int port) {
   if (const char* v = std::getenv(var.c_str()); v && *v) return v;
   return "/dev/lp" + std::to_string(port);
 }
+
+printer_port_kind printer_target_kind(const std::string& target) {
+  if (target.rfind(text_prefix, 0) == 0) return printer_port_kind::text_spool;
+  if (!target.empty() && target[0] == '|') return printer_port_kind::spool;
+  if (target.rfind("/dev/", 0) == 0) return printer_port_kind::device;
+  return printer_port_kind::file;
+}
+
+printer_port_kind printer_port_kind_of(int port) { return printer_target_kind(printer_port_target(port)); }
 
 int printer_port_status(int port) {
   if (!valid(port)) return absent;

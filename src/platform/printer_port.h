@@ -1,7 +1,8 @@
 // The parallel ports LPT1..LPT3. Each port is a device file, a plain file or
 // a spool command taken from the environment (VOQ_LPT1.. ; a value starting
-// with "|" is a command that gets the bytes on its standard input; default
-// /dev/lp0..; its standard error is kept, the last 4 KiB, to tell why a job
+// with "|" is a command that gets the bytes on its standard input, one
+// starting with "text|" a command for plain text; default /dev/lp0..; a
+// command's standard error is kept, the last 4 KiB, to tell why a job
 // failed). Status bytes are those of the BIOS printer service.
 //
 // A port stays open from its first byte (or, for a device or a file, its
@@ -43,6 +44,13 @@ std::string printer_port_error_text(int port);
 void printer_port_close_all();
 // Where a port's bytes go, as configured.
 std::string printer_port_target(int port);
+
+// What a port's target is. A text spool command takes the job as readable
+// UTF-8 text rather than printer bytes; this layer sends what it gets, the
+// sender does the converting.
+enum class printer_port_kind { device, file, spool, text_spool };
+printer_port_kind printer_port_kind_of(int port);
+printer_port_kind printer_target_kind(const std::string& target);
 
 // Tests capture the bytes instead and script the status.
 extern bool printer_capture;

@@ -172,27 +172,46 @@ bool removable_code(const std::string& code) {
   return std::any_of(code.begin(), code.end(), [](char c) { return is_control(static_cast<unsigned char>(c)); });
 }
 
-// A readable copy in a private directory; false when none could be made.
-bool make_readable_copy(const std::string& file, std::string& dir, std::string& copy) {
-  const std::string source = host_path(file);
-  FILE* in = std::fopen(source.c_str(), "rb");
-  if (!in) return false;
-  std::string content;
-  char buf[4096];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, in)) > 0;) content.append(buf, n);
-  const bool read_ok = !std::ferror(in);
-  std::fclose(in);
-  if (!read_ok) return false;
-
-  // The codes of the installed printer; reading them sets convert_chars,
-  // which is the installed printer's anyway, but showing changes nothing.
+// The codes of the installed printer. Reading them sets convert_chars,
+// which is the installed printer's anyway, but the caller's mode stays.
+printer_code_table installed_printer_codes() {
   printer_code_table codes;
   if (!font_file.empty() && existfile(font_file)) {
     const int mode = convert_chars;
     read_printer_codes(codes);
     convert_chars = mode;
   }
-  const std::string text = readable_print_text(content, codes);
+  return codes;
+}
+
+// The rest of an open print file; false on a read error.
+bool read_rest(FILE* f, std::string& content) {
+  char buf[4096];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) content.append(buf, n);
+  return !std::ferror(f);
+}
+
+// The next part of a text: up to and including its line feed, at most
+// line_part bytes.
+bool take_text_part(const std::string& text, std::size_t& at, std::string& part, long& consumed) {
+  const std::size_t end = std::min({text.find('\n', at), text.size() - 1, at + line_part - 1});
+  part = at < text.size() ? text.substr(at, end + 1 - at) : std::string();
+  consumed = static_cast<long>(part.size());
+  at += part.size();
+  return !part.empty();
+}
+
+// A readable copy in a private directory; false when none could be made.
+bool make_readable_copy(const std::string& file, std::string& dir, std::string& copy) {
+  const std::string source = host_path(file);
+  FILE* in = std::fopen(source.c_str(), "rb");
+  if (!in) return false;
+  std::string content;
+  const bool read_ok = read_rest(in, content);
+  std::fclose(in);
+  if (!read_ok) return false;
+
+  const std::string text = readable_print_text(content, installed_printer_codes());
 
   const char* tmp = std::getenv("TMPDIR");
   std::string pattern = (tmp && *tmp ? std::string(tmp) : std::string("/tmp")) + "/olbrix-XXXXXX";
@@ -323,12 +342,26 @@ int print_file_2(const std::string& file, int form_feed, int reset, int port_arg
   }
 
   progress_window window;
-  if (reset) send_reset(port);
-  if (progress) open_progress(window, length);
+  // A text port gets what the viewer shows: no printer codes, no
+  // conversion for the printer, no carriage returns.
+  const bool as_text = printer_port_kind_of(port) == printer_port_kind::text_spool;
+  std::string text;
+  std::size_t text_at = 0;
+  if (as_text) {
+    std::string content;
+    if (!read_rest(f, content)) {
+      file_close(f, 0);
+      return printer_failed(port, window);
+    }
+    text = readable_print_text(content, installed_printer_codes());
+  }
+  const long total = as_text ? static_cast<long>(text.size()) : length;
+  if (reset && !as_text) send_reset(port);
+  if (progress) open_progress(window, total);
 
   std::string part;
   long consumed = 0, sent = 0;
-  while (read_line_part(f, part, consumed)) {
+  while (as_text ? take_text_part(text, text_at, part, consumed) : read_line_part(f, part, consumed)) {
     if (esc_pressed()) {
       close_progress(window);
       file_close(f, 0);
@@ -338,9 +371,16 @@ int print_file_2(const std::string& file, int form_feed, int reset, int port_arg
       return -1;
     }
     sent += consumed;
-    move_progress(window, length, sent);
+    move_progress(window, total, sent);
     for (char ch : part) {
       const int c = static_cast<unsigned char>(ch);
+      if (as_text) {
+        if (printer_port_write(port, static_cast<uint8_t>(c)) == 0) {
+          file_close(f, 0);
+          return printer_failed(port, window);
+        }
+        continue;
+      }
       const int byte = convert_chars != 0 ? convert_char(c) : c;
       if (printer_port_write(port, static_cast<uint8_t>(byte)) == 0) {
         file_close(f, 0);
@@ -367,7 +407,7 @@ int print_file_2(const std::string& file, int form_feed, int reset, int port_arg
   const int status = printer_port_status(port);
   if ((status & printer_io_error) || status == 0x30) return printer_failed(port, window);
 
-  if (reset) send_reset(port);
+  if (reset && !as_text) send_reset(port);
   if (printer_port_end_job(port) != 0) return printer_failed(port, window);
   clear_screen(24);
   return 0;

@@ -18,7 +18,8 @@ int ask_for_show_or_print(const std::string& file, int help);
 
 // Prints a file: port 0 (or less) asks for the port, 1..3 is LPT1..LPT3.
 // 0 when every byte reached the printer; -1 when nothing was printed, the
-// user stopped it, or the printer or port failed (after error 28).
+// user stopped it, or the printer or port failed (after error 28). A text
+// port gets the readable copy the viewer shows, without the reset codes.
 int print_file(const std::string& file, int form_feed, int reset, int port, int progress);
 int print_file_2(const std::string& file, int form_feed, int reset, int port, int progress);
 

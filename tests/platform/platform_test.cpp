@@ -91,6 +91,27 @@ TEST_F(Platform, PrinterPortsCaptureInTests) {
   EXPECT_EQ(printer_port_status(3), printer_io_error | printer_timeout);  // there is no LPT4
 }
 
+TEST(PrinterPortKind, FromTheTarget) {
+  const struct {
+    const char* target;
+    printer_port_kind kind;
+  } cases[] = {
+      {"/dev/lp0", printer_port_kind::device},
+      {"/dev/null", printer_port_kind::device},
+      {"lpt1.prn", printer_port_kind::file},
+      {"/tmp/text|x", printer_port_kind::file},
+      {"|lpr", printer_port_kind::spool},
+      {"|text|lpr", printer_port_kind::spool},
+      {"text|lpr", printer_port_kind::text_spool},
+      {"text|", printer_port_kind::text_spool},
+  };
+  for (const auto& c : cases) EXPECT_EQ(printer_target_kind(c.target), c.kind) << c.target;
+  setenv("VOQ_LPT3", "text|lpr -P office", 1);
+  EXPECT_EQ(printer_port_kind_of(2), printer_port_kind::text_spool);
+  unsetenv("VOQ_LPT3");
+  EXPECT_EQ(printer_port_kind_of(2), printer_port_kind::device);
+}
+
 TEST(PrinterPortFile, APortCanBeAFile) {
   const std::string path = ::testing::TempDir() + "lpt2_test.prn";
   std::remove(path.c_str());

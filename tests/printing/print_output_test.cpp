@@ -213,6 +213,7 @@ TEST_F(PrintOutput, AFailedSpoolCommandIsError28WithItsMessage) {
        "Druckfehler LPT1 : Drucker f\x81r B\x81ro gibt es nicht"},
       {"|false", "false: beendet mit Status 1", "Druckfehler LPT1 : false: beendet mit Status 1"},
       {"|gibtesnicht-xyz", "gibtesnicht-xyz", "gibtesnicht-xyz"},
+      {"text|false", "false: beendet mit Status 1", "Druckfehler LPT1 : false: beendet mit Status 1"},
       {"|sh -c 'cat > \"" + out + "\"'", "", ""},
   };
   for (const auto& c : cases) {
@@ -233,6 +234,34 @@ TEST_F(PrintOutput, AFailedSpoolCommandIsError28WithItsMessage) {
     EXPECT_NE(log.find(c.logged), std::string::npos) << c.target << ": " << log;
   }
   EXPECT_EQ(read_whole_file(out), "Rechnung\n\r");
+  EXPECT_EQ(files_open, files_before_);
+}
+
+// A text port gets the demo invoice as the viewer shows it, whatever the
+// driver's character conversion: no printer codes, UTF-8, the form feed.
+TEST_F(PrintOutput, ATextPortGetsTheReadableCopy) {
+  fs::create_directories(dir_ / "TREIBER");
+  fs::copy_file(fs::path(TEST_SOURCE_DIR) / ".." / "demo" / "TREIBER" / "EPSON24.PRN", dir_ / "TREIBER" / "EPSON24.PRN");
+  font_file = "TREIBER\\EPSON24.PRN";
+  fs::copy_file(fs::path(TEST_SOURCE_DIR) / "paper" / "RECHNUNG_EPSON24.PRT", dir_ / "RECHNUNG.PRT");
+  const std::string content = read_whole_file(dir_ / "RECHNUNG.PRT");
+  const std::string out = (dir_ / "text.out").string();
+  for (int mode : {0, 1}) {
+    fs::remove(out);
+    convert_chars = mode;
+    EXPECT_EQ(print_to("text|sh -c 'cat > \"" + out + "\"'", "RECHNUNG.PRT", 1, 1), 0) << mode;
+    EXPECT_EQ(convert_chars, mode);
+    const std::string text = read_whole_file(out);
+    EXPECT_NE(text.find("Elektro M\xC3\xBCller GmbH"), std::string::npos) << text;
+    EXPECT_NE(text.find("Rechnung Nr. R-2024-0815"), std::string::npos) << text;
+    EXPECT_EQ(text.find('\x1b'), std::string::npos);
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\f');
+    printer_code_table codes;
+    read_printer_codes(codes);
+    EXPECT_EQ(text, readable_print_text(content, codes) + "\f") << mode;
+  }
   EXPECT_EQ(files_open, files_before_);
 }
 
