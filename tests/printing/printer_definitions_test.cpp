@@ -166,9 +166,9 @@ TEST_F(PrinterDefinitionsTest, FontDescriptions) {
 }
 
 TEST_F(PrinterDefinitionsTest, AnUnknownHeaderEntryIsPassedOver) {
-  // The drivers name their printer language in a header entry that only the
-  // virtual printer reads; after the name (which must come first), among the
-  // others or after the font it changes nothing.
+  // The drivers name their printer language in a header entry; after the
+  // name (which must come first), among the others or after the font it
+  // changes nothing else.
   auto plain = header("Font: 2");
   plain.insert(plain.end(), {"27 64", "27 69"});
   const int plain_count = read_description(plain, 1);
