@@ -13,17 +13,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Everything the screen showed whenever the program waited for a key.
-std::string seen_on_screen;
-
-void record_screen() {
-  flush_screen();
-  for (int l = 0; l < ymax; ++l) {
-    for (int c = 0; c < xmax; ++c) seen_on_screen += static_cast<char>(screen_cells[l * xmax + c].ch);
-    seen_on_screen += '\n';
-  }
-}
-
 class FormFilesMenu : public OlbrixFixture {
  protected:
   void SetUp() override {
@@ -38,20 +27,6 @@ class FormFilesMenu : public OlbrixFixture {
   void TearDown() override {
     platform_set_flush_hook(flush_screen);
     OlbrixFixture::TearDown();
-  }
-
-  // Runs f; its result and the numbers of the errors it reported.
-  template <class F>
-  static int run(F f, std::vector<int>& errors) {
-    testing::internal::CaptureStderr();
-    const int r = f();
-    const std::string err = testing::internal::GetCapturedStderr();
-    errors.clear();
-    // One line per error: "Fehler <n>: <its text>".
-    std::istringstream lines(err);
-    for (std::string line; std::getline(lines, line);)
-      if (line.rfind("Fehler ", 0) == 0) errors.push_back(std::atoi(line.c_str() + 7));
-    return r;
   }
 
   static void type_name(const std::string& name) { keys(name + keyseq::enter); }
@@ -79,7 +54,7 @@ TEST_F(FormFilesMenu, CreateSettlesATypedName) {
     use_which_formgen_file.clear();
     type_name(c.typed);
     Errors errors;
-    EXPECT_EQ(run(create_formgen_file, errors), 0) << c.typed;
+    EXPECT_EQ(run_counting_errors(create_formgen_file, errors), 0) << c.typed;
     EXPECT_EQ(errors, Errors{}) << c.typed;
     EXPECT_EQ(use_which_formgen_file, c.settled) << c.typed;
     // Only the name is settled; the editor makes the form.
@@ -96,7 +71,7 @@ TEST_F(FormFilesMenu, CreateRefusesANameWithoutTheExtension) {
   type_name("FORMULAR\\NEU");
   type_name("FORMULAR\\NEU.FGN");
   Errors errors;
-  EXPECT_EQ(run(create_formgen_file, errors), 0);
+  EXPECT_EQ(run_counting_errors(create_formgen_file, errors), 0);
   EXPECT_EQ(errors, Errors{219});
   EXPECT_EQ(use_which_formgen_file, "FORMULAR\\NEU.FGN");
   all_keys_used();
@@ -106,11 +81,11 @@ TEST_F(FormFilesMenu, CreateRefusesANameTooLongToKeep) {
   type_name("FORMULAR\\" + std::string(27, 'A') + ".FGN");  // 40 characters
   keys(keyseq::esc);
   Errors errors;
-  EXPECT_EQ(run(create_formgen_file, errors), -1);
+  EXPECT_EQ(run_counting_errors(create_formgen_file, errors), -1);
   EXPECT_EQ(errors, Errors{219});
   EXPECT_EQ(use_which_formgen_file, "");
   type_name("FORMULAR\\" + std::string(26, 'A') + ".FGN");  // 39 fit
-  EXPECT_EQ(run(create_formgen_file, errors), 0);
+  EXPECT_EQ(run_counting_errors(create_formgen_file, errors), 0);
   EXPECT_EQ(use_which_formgen_file, "FORMULAR\\" + std::string(26, 'A') + ".FGN");
   all_keys_used();
 }
@@ -119,7 +94,7 @@ TEST_F(FormFilesMenu, CreateCancelled) {
   use_which_formgen_file = "ALT.FGN";
   keys(keyseq::esc);
   Errors errors;
-  EXPECT_EQ(run(create_formgen_file, errors), -1);
+  EXPECT_EQ(run_counting_errors(create_formgen_file, errors), -1);
   EXPECT_EQ(errors, Errors{});
   EXPECT_EQ(use_which_formgen_file, "ALT.FGN");
   all_keys_used();
@@ -130,7 +105,7 @@ TEST_F(FormFilesMenu, CreateOverAnExistingFormDeletesItAtOnce) {
   type_name("FORMULAR\\RECHNUNG.FGN");
   keys("J");
   Errors errors;
-  EXPECT_EQ(run(create_formgen_file, errors), 0);
+  EXPECT_EQ(run_counting_errors(create_formgen_file, errors), 0);
   EXPECT_EQ(errors, Errors{});
   EXPECT_FALSE(fs::exists(form_file("RECHNUNG.FGN")));
   EXPECT_EQ(use_which_formgen_file, "FORMULAR\\RECHNUNG.FGN");
@@ -150,7 +125,7 @@ TEST_F(FormFilesMenu, CreateOverAnExistingFormNotConfirmedAsksForAName) {
     keys(c.answer);
     type_name("FORMULAR\\NEU.FGN");  // the box again
     Errors errors;
-    EXPECT_EQ(run(create_formgen_file, errors), 0) << c.name;
+    EXPECT_EQ(run_counting_errors(create_formgen_file, errors), 0) << c.name;
     EXPECT_EQ(read_whole_file(form_file("RECHNUNG.FGN")), "alt\r\nalt\r\n") << c.name;
     EXPECT_EQ(use_which_formgen_file, "FORMULAR\\NEU.FGN") << c.name;
     all_keys_used();
@@ -164,7 +139,7 @@ TEST_F(FormFilesMenu, CreateAcceptsANamePickedFromTheList) {
   keys(keyseq::enter);  // its only name
   keys("J");
   Errors errors;
-  EXPECT_EQ(run(create_formgen_file, errors), 0);
+  EXPECT_EQ(run_counting_errors(create_formgen_file, errors), 0);
   EXPECT_EQ(errors, Errors{});
   EXPECT_EQ(use_which_formgen_file, "FORMULAR\\rechnung.fgn");
   EXPECT_FALSE(fs::exists(dir_ / "FORMULAR" / "rechnung.fgn"));
@@ -190,7 +165,7 @@ TEST_F(FormFilesMenu, DeleteAsksFirst) {
     type_name("FORMULAR\\RECHNUNG.FGN");
     keys(c.answer);
     Errors errors;
-    EXPECT_EQ(run(delete_formgen_file, errors), c.result) << c.name;
+    EXPECT_EQ(run_counting_errors(delete_formgen_file, errors), c.result) << c.name;
     EXPECT_EQ(errors, Errors{}) << c.name;
     EXPECT_EQ(fs::exists(form_file("RECHNUNG.FGN")), !c.deleted) << c.name;
     EXPECT_TRUE(fs::exists(form_file("MAHNUNG.FGN"))) << c.name;
@@ -204,7 +179,7 @@ TEST_F(FormFilesMenu, DeleteCancelledInTheFileBox) {
   write_dos_file(form_file("RECHNUNG.FGN"), {"Kopf", "Fuss"});
   keys(keyseq::esc);
   Errors errors;
-  EXPECT_EQ(run(delete_formgen_file, errors), 0);
+  EXPECT_EQ(run_counting_errors(delete_formgen_file, errors), 0);
   EXPECT_TRUE(fs::exists(form_file("RECHNUNG.FGN")));
   EXPECT_EQ(seen_on_screen.find("M335"), std::string::npos);
   all_keys_used();
@@ -216,7 +191,7 @@ TEST_F(FormFilesMenu, DeleteFindsTheFileWithoutRegardToCase) {
   type_name("FORMULAR\\RECHNUNG.FGN");
   keys("J");
   Errors errors;
-  EXPECT_EQ(run(delete_formgen_file, errors), -1);
+  EXPECT_EQ(run_counting_errors(delete_formgen_file, errors), -1);
   EXPECT_EQ(errors, Errors{});
   EXPECT_FALSE(fs::exists(dir_ / "formular" / "Rechnung.fgn"));
   EXPECT_TRUE(fs::is_directory(dir_ / "formular"));
@@ -227,7 +202,7 @@ TEST_F(FormFilesMenu, FailedDeletionShowsTheSystemError) {
   type_name("FORMULAR\\FEHLT.FGN");
   keys("J");
   Errors errors;
-  EXPECT_EQ(run(delete_formgen_file, errors), -1);
+  EXPECT_EQ(run_counting_errors(delete_formgen_file, errors), -1);
   EXPECT_EQ(errors, Errors{11});  // file not found
   all_keys_used();
 
@@ -235,7 +210,7 @@ TEST_F(FormFilesMenu, FailedDeletionShowsTheSystemError) {
   fs::create_directories(dir_ / "FORMULAR" / "ALT.FGN");
   type_name("FORMULAR\\ALT.FGN");
   keys("J");
-  EXPECT_EQ(run(delete_formgen_file, errors), -1);
+  EXPECT_EQ(run_counting_errors(delete_formgen_file, errors), -1);
   EXPECT_TRUE(fs::is_directory(dir_ / "FORMULAR" / "ALT.FGN"));
   all_keys_used();
 }

@@ -18,16 +18,6 @@ namespace {
 
 const std::string f2 = "\x1bOQ", f7 = "\x1b[18~", shift_down = "\x1b[1;2B";
 
-std::string seen_on_screen;
-
-void record_screen() {
-  flush_screen();
-  for (int l = 0; l < ymax; ++l) {
-    for (int c = 0; c < xmax; ++c) seen_on_screen += static_cast<char>(screen_cells[l * xmax + c].ch);
-    seen_on_screen += '\n';
-  }
-}
-
 class FormNames : public PrintFixture {
  protected:
   void SetUp() override {
@@ -38,19 +28,6 @@ class FormNames : public PrintFixture {
   void TearDown() override {
     platform_set_flush_hook(flush_screen);
     PrintFixture::TearDown();
-  }
-
-  // Runs f; its result and the numbers of the errors it reported.
-  template <class F>
-  static int run(F f, std::vector<int>& errors) {
-    testing::internal::CaptureStderr();
-    const int r = f();
-    const std::string err = testing::internal::GetCapturedStderr();
-    errors.clear();
-    std::istringstream lines(err);
-    for (std::string line; std::getline(lines, line);)
-      if (line.rfind("Fehler ", 0) == 0) errors.push_back(std::atoi(line.c_str() + 7));
-    return r;
   }
 
   // The files of the forms folder (either spelling) with their bytes, and
@@ -137,9 +114,9 @@ TEST_F(FormNames, ATypedNameMeansOneFileInCreateEditAndDelete) {
             keys(c.typed + keyseq::enter);
             if (c.exists) keys("J");
             keys(f2);
-            ASSERT_EQ(run(create_formgen_file, errors), 0) << what;
+            ASSERT_EQ(run_counting_errors(create_formgen_file, errors), 0) << what;
             EXPECT_EQ(errors, Errors{}) << what;
-            EXPECT_EQ(run([] { return formgen_editor(0); }, errors), 0) << what;
+            EXPECT_EQ(run_counting_errors([] { return formgen_editor(0); }, errors), 0) << what;
             EXPECT_EQ(errors, Errors{}) << what;
             // The old form gave way to the new one: one file of that name, empty.
             if (c.exists)
@@ -153,10 +130,10 @@ TEST_F(FormNames, ATypedNameMeansOneFileInCreateEditAndDelete) {
             keys(keyseq::esc);  // the box again, or the editor's leave question for a new form
             if (!c.exists) keys("J");
             if (c.exists) {
-              EXPECT_EQ(run(create_formgen_file, errors), -1) << what;
+              EXPECT_EQ(run_counting_errors(create_formgen_file, errors), -1) << what;
             } else {
-              ASSERT_EQ(run(create_formgen_file, errors), 0) << what;
-              EXPECT_EQ(run([] { return formgen_editor(0); }, errors), 0) << what;
+              ASSERT_EQ(run_counting_errors(create_formgen_file, errors), 0) << what;
+              EXPECT_EQ(run_counting_errors([] { return formgen_editor(0); }, errors), 0) << what;
             }
             EXPECT_EQ(errors, Errors{}) << what;
             break;
@@ -166,7 +143,7 @@ TEST_F(FormNames, ATypedNameMeansOneFileInCreateEditAndDelete) {
               // Three lines down the marked line is empty: it gets an X.
               keys(shift_down + shift_down + shift_down + f7 + "X" + keyseq::enter);
               keys(f2);
-              EXPECT_EQ(run([] { return formgen_editor(1); }, errors), 0) << what;
+              EXPECT_EQ(run_counting_errors([] { return formgen_editor(1); }, errors), 0) << what;
               EXPECT_EQ(errors, Errors{}) << what;
               // The invoice was opened: F2 wrote it back with that one line changed.
               const std::string now = read_whole_file(dir_ / on_disk);
@@ -182,14 +159,14 @@ TEST_F(FormNames, ATypedNameMeansOneFileInCreateEditAndDelete) {
               after = changed(before, on_disk, &now);
             } else {
               keys(keyseq::esc);  // the box again
-              EXPECT_EQ(run([] { return formgen_editor(1); }, errors), -1) << what;
+              EXPECT_EQ(run_counting_errors([] { return formgen_editor(1); }, errors), -1) << what;
               EXPECT_EQ(errors, Errors{223}) << what;
             }
             break;
           case Op::remove:
             keys(c.typed + keyseq::enter);
             keys("J");
-            EXPECT_EQ(run(delete_formgen_file, errors), -1) << what;
+            EXPECT_EQ(run_counting_errors(delete_formgen_file, errors), -1) << what;
             if (c.exists) {
               EXPECT_EQ(errors, Errors{}) << what;
               after = changed(before, on_disk, nullptr);

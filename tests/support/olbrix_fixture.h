@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,32 @@ inline std::string read_whole_file(const std::filesystem::path& file) {
 }
 
 // Messages 1..1299 as "M<n>" unless given; an installation the dialogs can run in.
+// Everything the screen showed whenever the program waited for a key, while
+// record_screen is the flush hook (platform_set_flush_hook).
+inline std::string seen_on_screen;
+
+inline void record_screen() {
+  flush_screen();
+  for (int l = 0; l < ymax; ++l) {
+    for (int c = 0; c < xmax; ++c) seen_on_screen += static_cast<char>(screen_cells[l * xmax + c].ch);
+    seen_on_screen += '\n';
+  }
+}
+
+// Runs f in batch mode (errors as lines "Fehler <n>: <its text>" on standard
+// error): its result, and the numbers of the errors it reported.
+template <class F>
+int run_counting_errors(F f, std::vector<int>& errors) {
+  testing::internal::CaptureStderr();
+  const int r = f();
+  const std::string err = testing::internal::GetCapturedStderr();
+  errors.clear();
+  std::istringstream lines(err);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("Fehler ", 0) == 0) errors.push_back(std::atoi(line.c_str() + 7));
+  return r;
+}
+
 class OlbrixFixture : public ::testing::Test {
  protected:
   void SetUp() override {
