@@ -16,13 +16,15 @@ build: setup configure
 
 # OLBRIX on a working copy of the demo installation, so nothing tracked changes.
 # run keeps what the user made in earlier runs and only copies the demo files
-# that are missing; run-demo starts from a fresh copy. Builds only OLBRIX and
+# that are missing, and the program's message and help texts where demo/ has
+# newer ones; run-demo starts from a fresh copy. Builds only OLBRIX and
 # the help viewer it starts.
 run: setup configure
 	@cmake --build $(BUILD_DIR) -j$(JOBS) --target olbrix quentir
 	@run=$(abspath $(RUN_DIR)) && mkdir -p $$run && cd demo && \
 	  find . -type d -exec mkdir -p $$run/{} \; && \
-	  find . -type f ! -exec test -e $$run/{} \; -exec cp -p {} $$run/{} \;
+	  find . -type f \( ! -exec test -e $$run/{} \; -o \( -path './MELDUNG/*' -o -name COMMAND.HLP \) \
+	    -exec test {} -nt $$run/{} \; \) -exec cp -p {} $$run/{} \;
 	@cd $(RUN_DIR) && $(abspath $(BUILD_DIR))/olbrix
 
 run-demo: setup configure
