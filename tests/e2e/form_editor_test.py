@@ -10,7 +10,8 @@ import shutil
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from tmuxlib import check, run_tests, Tmux, leave_editor_and_quit, quit_olbrix, wait_for  # noqa: E402
+from tmuxlib import (check, run_tests, Tmux, leave_editor_and_quit, quit_olbrix, wait_for,  # noqa: E402
+                     write_on_empty_form_line)
 
 OLBRIX, DEMO = (os.path.abspath(p) for p in sys.argv[1:3])
 
@@ -78,15 +79,7 @@ def test_menu_edit_change_and_save(workdir):
         # The file box: type the name and take it.
         t.literal("FORMULAR\\RECHNUNG.FGN")
         t.keys("Enter")
-        check(wait_for(lambda: "\u25ba" in t.capture()), "the editor did not open: " + t.capture())
-        # The line marker three rows down (form line 12, empty), F7 edits it.
-        for _ in range(3):
-            t.keys("S-Down")
-        t.keys("F7")
-        check(t.wait_for_text("Zeile bearbeiten"), "F7 did not start line editing: " + t.capture())
-        t.literal("NEU ")
-        t.keys("Enter")
-        check(wait_for(lambda: "Zeile bearbeiten" not in t.capture()), "Enter did not end line editing")
+        write_on_empty_form_line(t)
         t.keys("F2")
         check(t.wait_for_text("Formular bearbeiten") or t.wait_for_text("Formulare"), "F2 did not leave")
         after = form_bytes(inst).split(b"\r\n")

@@ -94,6 +94,19 @@ def leave_editor_and_quit(t):
     return quit_olbrix(t)
 
 
+def write_on_empty_form_line(t):
+    """In the form editor opened on the demo invoice: NEU on the empty form
+    line 12 (three rows below the marker), through F7 line editing."""
+    check(wait_for(lambda: "\u25ba" in t.capture()), "the editor did not open: " + t.capture())
+    for _ in range(3):
+        t.keys("S-Down")
+    t.keys("F7")
+    check(t.wait_for_text("Zeile bearbeiten"), "F7 did not start line editing: " + t.capture())
+    t.literal("NEU ")
+    t.keys("Enter")
+    check(wait_for(lambda: "Zeile bearbeiten" not in t.capture()), "Enter did not end line editing")
+
+
 # One screen cell as capture-pane -e shows it; fg and bg as PC colours, fg 8-15 bright.
 Cell = namedtuple("Cell", "ch fg bg bold blink")
 ANSI_TO_PC = [0, 4, 2, 6, 1, 5, 3, 7]

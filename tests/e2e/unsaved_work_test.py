@@ -12,7 +12,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from tmuxlib import (check, first_difference, run_tests, screen_rows, stable_rows, Tmux,  # noqa: E402
-                     leave_editor_and_quit, wait_for)
+                     leave_editor_and_quit, wait_for, write_on_empty_form_line)
 
 OLBRIX, DEMO = (os.path.abspath(p) for p in sys.argv[1:3])
 QUESTION = "nicht gesichert"
@@ -29,24 +29,12 @@ def read(inst, *path):
         return f.read()
 
 
-def change_form_line(t):
-    """Writes NEU on the empty form line 12, as the form editor test does."""
-    check(wait_for(lambda: "\u25ba" in t.capture()), "the editor did not open: " + t.capture())
-    for _ in range(3):
-        t.keys("S-Down")
-    t.keys("F7")
-    check(t.wait_for_text("Zeile bearbeiten"), "F7 did not start line editing: " + t.capture())
-    t.literal("NEU ")
-    t.keys("Enter")
-    check(wait_for(lambda: "Zeile bearbeiten" not in t.capture()), "Enter did not end line editing")
-
-
 def test_alt_x_in_the_form_editor(workdir):
     for answer in ("j", "n", "Escape"):
         t, inst = start(os.path.join(workdir, answer), "RECHNUNG.FGN")
         before = read(inst, "FORMULAR", "RECHNUNG.FGN")
         try:
-            change_form_line(t)
+            write_on_empty_form_line(t)
             t.keys("M-x")
             check(t.wait_for_text(QUESTION), f"{answer}: Alt+X did not ask about the changes: " + t.capture())
             check("Programm wirklich beenden" not in t.capture(), f"{answer}: both questions at once")

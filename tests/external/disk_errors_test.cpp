@@ -8,16 +8,6 @@
 
 namespace {
 
-std::array<Cell, 2000> last_shown;
-bool shown_contains(const std::string& what) {
-  for (int l = 0; l < 25; ++l) {
-    std::string s;
-    for (int c = 0; c < 80; ++c) s += static_cast<char>(last_shown[l * 80 + c].ch);
-    if (s.find(what) != std::string::npos) return true;
-  }
-  return false;
-}
-
 // Checks after the file routines' own attempts; the error box reads its
 // file through the same routines, and those nested checks are not counted.
 int check_calls = 0;

@@ -92,17 +92,6 @@ class RunProgram : public OlbrixFixture {
   EnvVar shell_{"SHELL"}, pager_{"PAGER"}, visual_{"VISUAL"}, editor_{"EDITOR"}, path_{"PATH"};
 };
 
-// The screen as it was last shown, for what an error box showed.
-std::array<Cell, 2000> last_shown;
-bool shown_contains(const std::string& what) {
-  for (int l = 0; l < 25; ++l) {
-    std::string s;
-    for (int c = 0; c < 80; ++c) s += static_cast<char>(last_shown[l * 80 + c].ch);
-    if (s.find(what) != std::string::npos) return true;
-  }
-  return false;
-}
-
 TEST_F(RunProgram, ShellRunsWithTheMarkerAndComesBackToTheDirectory) {
   child_changes_directory = true;  // "cd /" in a shell that shares our directory
   EXPECT_EQ(dos(), 0);

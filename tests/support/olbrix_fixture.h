@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -66,6 +67,19 @@ inline void record_screen() {
     for (int c = 0; c < xmax; ++c) seen_on_screen += static_cast<char>(screen_cells[l * xmax + c].ch);
     seen_on_screen += '\n';
   }
+}
+
+// The screen as it was last shown, where a test's flush hook keeps it (for
+// what an error box showed before it was closed).
+inline std::array<Cell, 2000> last_shown;
+
+inline bool shown_contains(const std::string& what) {
+  for (int l = 0; l < 25; ++l) {
+    std::string s;
+    for (int c = 0; c < 80; ++c) s += static_cast<char>(last_shown[l * 80 + c].ch);
+    if (s.find(what) != std::string::npos) return true;
+  }
+  return false;
 }
 
 // Runs f in batch mode (errors as lines "Fehler <n>: <its text>" on standard
