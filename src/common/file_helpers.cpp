@@ -77,6 +77,13 @@ void make_random_file(std::string& out) {
   out = tempfile_path.substr(0, 39) + std::to_string(random_base_number) + ".TMP";
 }
 
+std::string make_private_directory() {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base && *base ? base : "/tmp") + "/olbrix-XXXXXX";
+  if (!mkdtemp(pattern.data())) return {};
+  return pattern;
+}
+
 namespace {
 
 // Bytes the host can give without swapping; -1 when unknown.

@@ -34,6 +34,12 @@ void close_file(int handle, int extra);
 // The next temporary file name: tempfile_path, a number, ".TMP".
 void make_random_file(std::string& out);
 
+// A new directory of the program's own for a file that is only passed on
+// (a print file, a copy for the viewer): "olbrix-XXXXXX" under $TMPDIR or
+// /tmp, mode 0700, so nobody else can guess its name or put a file there in
+// the meantime. Its host path, or empty (errno set) when none was made.
+std::string make_private_directory();
+
 // 0 when at least `amount` bytes are available, else -1 after error 5.
 int check_remaining_memory(long amount);
 

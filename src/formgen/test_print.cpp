@@ -166,21 +166,6 @@ int make_test_print(const std::string& output_file) {
   return written;
 }
 
-namespace {
-
-// A directory of our own for the print file: nobody else can guess its name
-// or put a file there in the meantime.
-std::string make_private_directory() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/olbrix-XXXXXX";
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  if (!mkdtemp(buffer.data())) return {};
-  return buffer.data();
-}
-
-}  // namespace
-
 int test_print() {
   const std::string directory = make_private_directory();
   if (directory.empty()) {

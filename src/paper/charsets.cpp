@@ -30,12 +30,33 @@ char32_t german_7bit(uint8_t b) {
   return cp437_to_unicode(b);
 }
 
+// 0x8F-0x9B; 0 where the byte keeps its code page 437 character. These
+// printers have one tee for both sides (0x92), drawn as the cross it looks
+// like where it joins a line on either side.
+constexpr char32_t line_graphics[13] = {
+    U'┼', U'┴', U'┬', U'┼', 0, 0, U'─', U'│', 0, U'┌', U'┐', U'└', U'┘',
+};
+
+char32_t german_7bit_lines(uint8_t b) {
+  switch (b) {
+    case '[': return U'Ä';
+    case '\\': return U'Ö';
+    case '^': return U'Ü';
+    case '{': return U'ä';
+    case '|': return U'ö';
+    case '~': return U'ü';
+  }
+  if (b >= 0x8F && b <= 0x9B && line_graphics[b - 0x8F] != 0) return line_graphics[b - 0x8F];
+  return cp437_to_unicode(b);
+}
+
 }  // namespace
 
 char32_t to_unicode(charset set, uint8_t b) {
   switch (set) {
     case charset::cp437: return cp437_to_unicode(b);
     case charset::german_7bit: return german_7bit(b);
+    case charset::german_7bit_lines: return german_7bit_lines(b);
     case charset::roman8:
       if (b < 0x7F) return b;
       if (b >= 0xA0) return roman8_upper[b - 0xA0];

@@ -41,11 +41,13 @@ class escp_interpreter {
 };
 
 // PCL 5 text: pitch, style, stroke weight, underline, lines per inch,
-// margins, symbol set and line termination; other sequences are passed
-// over by PCL's syntax (with their data, for those that carry bytes).
+// margins, symbol set (Roman-8 or PC-8) and line termination; other
+// sequences are passed over by PCL's syntax (with their data, for those
+// that carry bytes). `set` is the printer's own symbol set, which a reset
+// (ESC E) returns to.
 class pcl_interpreter {
  public:
-  explicit pcl_interpreter(charset set = charset::roman8) : set_(set) {}
+  explicit pcl_interpreter(charset set = charset::roman8) : default_set_(set), set_(set) {}
   void feed(std::string_view bytes);
   std::vector<page> finish();
 
@@ -55,6 +57,7 @@ class pcl_interpreter {
   void command(char parameterised, char group, double value, char parameter);
   void reset();
 
+  charset default_set_;
   charset set_;
   page_builder head_;
   enum class state { text, escape, group, value } state_ = state::text;

@@ -88,7 +88,8 @@ void pcl_interpreter::text_byte(unsigned char b) {
     case '\b': head_.backspace(); return;
     case '\t': head_.tab(8); return;
   }
-  if (b < 0x20 || b == 0x7F || (b >= 0x80 && b < 0xA0)) return;
+  // PC-8 has characters where Roman-8 has control codes.
+  if (b < 0x20 || b == 0x7F || (b >= 0x80 && b < 0xA0 && set_ != charset::cp437)) return;
   head_.put(to_unicode(set_, b));
 }
 
@@ -109,11 +110,15 @@ void pcl_interpreter::command(char parameterised, char group, double value, char
     if (n > 0) head_.line_spacing = 720 / n;
   } else if (parameterised == '&' && group == 'k' && parameter == 'G') {
     if (n >= 0 && n <= 3) termination_ = n;
+  } else if (parameterised == '(' && group == 0 && parameter == 'U') {
+    // ESC ( 8U Roman-8, ESC ( 10U PC-8; other symbol sets keep the one in use.
+    if (n == 8) set_ = charset::roman8;
+    if (n == 10) set_ = charset::cp437;
   }
-  // ESC ( 8U and every other symbol set: the interpreter's character set stays.
 }
 
 void pcl_interpreter::reset() {
+  set_ = default_set_;
   head_.current = {};
   head_.line_spacing = 120;
   head_.set_left_margin(0);

@@ -113,14 +113,21 @@ struct sigaction saved_sigpipe;
 bool valid(int port) { return port >= 0 && port < 3; }
 
 constexpr const char text_prefix[] = "text|";
+constexpr const char pdf_spool_prefix[] = "pdf|";
+constexpr const char pdf_file_prefix[] = "pdf:";
 
 bool is_spool(const std::string& target) {
   const printer_port_kind kind = printer_target_kind(target);
-  return kind == printer_port_kind::spool || kind == printer_port_kind::text_spool;
+  return kind == printer_port_kind::spool || kind == printer_port_kind::text_spool ||
+         kind == printer_port_kind::pdf_spool;
 }
 
 std::string spool_command(const std::string& target) {
-  return target.substr(printer_target_kind(target) == printer_port_kind::text_spool ? sizeof text_prefix - 1 : 1);
+  switch (printer_target_kind(target)) {
+    case printer_port_kind::text_spool: return target.substr(sizeof text_prefix - 1);
+    case printer_port_kind::pdf_spool: return target.substr(sizeof pdf_spool_prefix - 1);
+    default: return target.substr(1);
+  }
 }
 
 // The command runs under sh with the bytes on its standard input; its
@@ -186,6 +193,12 @@ bool open_port(int port) {
   if (p.stream) return true;
   std::string target = printer_port_target(port);
   error_texts[port].clear();
+  if (printer_target_kind(target) == printer_port_kind::pdf_file) {
+    // The sender writes the file; bytes that come here have no place to go.
+    p.failed = true;
+    error_texts[port] = target + ": nur f\xc3\xbcr das PDF des virtuellen Druckers";
+    return false;
+  }
   if (is_spool(target)) {
     const std::string command = spool_command(target);
     std::string why;
@@ -263,6 +276,8 @@ std::string printer_port_target(int port) {
 
 printer_port_kind printer_target_kind(const std::string& target) {
   if (target.rfind(text_prefix, 0) == 0) return printer_port_kind::text_spool;
+  if (target.rfind(pdf_spool_prefix, 0) == 0) return printer_port_kind::pdf_spool;
+  if (target.rfind(pdf_file_prefix, 0) == 0) return printer_port_kind::pdf_file;
   if (!target.empty() && target[0] == '|') return printer_port_kind::spool;
   if (target.rfind("/dev/", 0) == 0) return printer_port_kind::device;
   return printer_port_kind::file;
@@ -270,11 +285,17 @@ printer_port_kind printer_target_kind(const std::string& target) {
 
 printer_port_kind printer_port_kind_of(int port) { return printer_target_kind(printer_port_target(port)); }
 
+std::string printer_pdf_file_name(const std::string& target) {
+  if (printer_target_kind(target) != printer_port_kind::pdf_file) return {};
+  return target.substr(sizeof pdf_file_prefix - 1);
+}
+
 int printer_port_status(int port) {
   if (!valid(port)) return absent;
   if (printer_capture) return printer_scripted_status[port];
   Port& p = ports[port];
-  if (!p.stream && is_spool(printer_port_target(port))) return ready;
+  const std::string target = printer_port_target(port);
+  if (!p.stream && (is_spool(target) || printer_target_kind(target) == printer_port_kind::pdf_file)) return ready;
   if (!open_port(port)) return absent;
   if (p.failed) return printer_io_error;
   return p.spool ? ready : device_status(p);

@@ -1,9 +1,10 @@
 // The parallel ports LPT1..LPT3. Each port is a device file, a plain file or
 // a spool command taken from the environment (VOQ_LPT1.. ; a value starting
 // with "|" is a command that gets the bytes on its standard input, one
-// starting with "text|" a command for plain text; default /dev/lp0..; a
-// command's standard error is kept, the last 4 KiB, to tell why a job
-// failed). Status bytes are those of the BIOS printer service.
+// starting with "text|" a command for plain text, "pdf|" a command for a PDF
+// document and "pdf:" a PDF file; default /dev/lp0..; a command's standard
+// error is kept, the last 4 KiB, to tell why a job failed). Status bytes are
+// those of the BIOS printer service.
 //
 // A port stays open from its first byte (or, for a device or a file, its
 // first status read) until printer_port_end_job: one job. A file is appended
@@ -46,11 +47,15 @@ void printer_port_close_all();
 std::string printer_port_target(int port);
 
 // What a port's target is. A text spool command takes the job as readable
-// UTF-8 text rather than printer bytes; this layer sends what it gets, the
-// sender does the converting.
-enum class printer_port_kind { device, file, spool, text_spool };
+// UTF-8 text rather than printer bytes, a PDF spool command the job rendered
+// as a PDF document; this layer sends what it gets, the sender does the
+// converting. A PDF file is no port this layer writes: the sender replaces
+// the file whole (printer_pdf_file_name), and the port only says it is ready.
+enum class printer_port_kind { device, file, spool, text_spool, pdf_spool, pdf_file };
 printer_port_kind printer_port_kind_of(int port);
 printer_port_kind printer_target_kind(const std::string& target);
+// The file a "pdf:" target names; empty for every other kind of target.
+std::string printer_pdf_file_name(const std::string& target);
 
 // Tests capture the bytes instead and script the status.
 extern bool printer_capture;

@@ -5,19 +5,23 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <vector>
 
 #include "alerts/alerts.h"
 #include "common/cp437.h"
 #include "common/file_helpers.h"
+#include "common/atomic_file.h"
 #include "common/host_path.h"
 #include "dialogs/popup_prompts.h"
 #include "dialogs/question_box.h"
 #include "external/run_program.h"
 #include "platform/platform.h"
 #include "platform/printer_port.h"
+#include "printing/virtual_printer.h"
 #include "screen/keyboard.h"
 #include "screen/message_text.h"
 #include "screen/text_screen.h"
@@ -42,8 +46,6 @@ constexpr int menu_ports = 9;
 
 // A file line is taken in parts of at most this many bytes.
 constexpr std::size_t line_part = 254;
-
-constexpr uint8_t sharp_s = 0xE1;
 
 // The width of the bar drawn last, for a bar that only grows.
 int& bar_width_drawn = printing_state.bar_width_drawn;
@@ -126,11 +128,10 @@ bool esc_pressed() {
   return pc_key_value(read_key(), false) == key_esc;
 }
 
-// Error 28, with what a spool command said about it (or what became of it)
-// below; that goes to the diagnostics log too, where it can still be read
+// Error 28, with what a spool command said about it (or what became of it,
+// or why the virtual printer made nothing) below; that goes to the diagnostics log too, where it can still be read
 // after the box is gone.
-void report_printer_error(int port) {
-  const std::string said = printer_port_error_text(port);
+void report_printer_error(int port, const std::string& said) {
   std::vector<std::string> lines;
   for (std::size_t start = 0; start < said.size();) {
     const std::size_t end = std::min(said.find('\n', start), said.size());
@@ -149,6 +150,8 @@ void report_printer_error(int port) {
   }
   critical_error_detail(error_printer, -1, lines);
 }
+
+void report_printer_error(int port) { report_printer_error(port, printer_port_error_text(port)); }
 
 // The end of a print that did not get through: what was sent stays sent.
 int printer_failed(int port, progress_window& w) {
@@ -184,6 +187,14 @@ printer_code_table installed_printer_codes() {
   return codes;
 }
 
+// The language of the installed driver; ESC/P without one. A printer of
+// plain text gets no reset: ESC @ would print as "@" (or "§") there.
+printer_language installed_language() {
+  if (font_file.empty() || !existfile(font_file)) return printer_language::escp;
+  installed_printer_codes();
+  return driver_language;
+}
+
 // The rest of an open print file; false on a read error.
 bool read_rest(FILE* f, std::string& content) {
   char buf[4096];
@@ -213,12 +224,8 @@ bool make_readable_copy(const std::string& file, std::string& dir, std::string& 
 
   const std::string text = readable_print_text(content, installed_printer_codes());
 
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = (tmp && *tmp ? std::string(tmp) : std::string("/tmp")) + "/olbrix-XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  if (!mkdtemp(name.data())) return false;
-  dir = name.data();
+  dir = make_private_directory();
+  if (dir.empty()) return false;
   const std::size_t slash = source.find_last_of('/');
   std::string base = slash == std::string::npos ? source : source.substr(slash + 1);
   if (base.empty()) base = "druck.txt";
@@ -236,6 +243,47 @@ bool make_readable_copy(const std::string& file, std::string& dir, std::string& 
     ::rmdir(dir.c_str());
   }
   return ok;
+}
+
+bool is_virtual(printer_port_kind kind) {
+  return kind == printer_port_kind::pdf_file || kind == printer_port_kind::pdf_spool;
+}
+
+// A job for the virtual printer: rendered whole in the installed driver's
+// language, then the PDF replaces the port's file or goes to its spool
+// command. Nothing reaches either unless the whole document was made, and a
+// file is never left half written.
+int print_on_virtual_printer(int port, FILE* f, int form_feed, int reset) {
+  std::string content;
+  const bool read_ok = read_rest(f, content);
+  file_close(f, 0);
+  progress_window none;
+  if (!read_ok) return printer_failed(port, none);
+
+  const printer_language language = installed_language();
+  const bool with_reset = reset != 0 && language != printer_language::text;
+  std::string pdf, why;
+  const std::string target = printer_port_target(port);
+  if (render_printer_job(printer_job(content, form_feed != 0, with_reset), language, convert_chars, pdf, why) == 0) {
+    if (printer_port_kind_of(port) == printer_port_kind::pdf_file) {
+      const std::string name = printer_pdf_file_name(target);
+      if (!name.empty() && write_file_atomically(name, pdf)) {
+        clear_screen(24);
+        return 0;
+      }
+      why = (name.empty() ? target : name) + ": " + std::strerror(errno);
+    } else {
+      for (char byte : pdf)
+        if (printer_port_write(port, static_cast<uint8_t>(byte)) == 0) return printer_failed(port, none);
+      if (printer_port_flush(port) != 0 || printer_port_end_job(port) != 0) return printer_failed(port, none);
+      clear_screen(24);
+      return 0;
+    }
+  }
+  printer_port_end_job(port);
+  report_printer_error(port, why);
+  clear_screen(24);
+  return -1;
 }
 
 void show_print_file(const std::string& file) {
@@ -341,6 +389,8 @@ int print_file_2(const std::string& file, int form_feed, int reset, int port_arg
     return -1;
   }
 
+  if (is_virtual(printer_port_kind_of(port))) return print_on_virtual_printer(port, f, form_feed, reset);
+
   progress_window window;
   // A text port gets what the viewer shows: no printer codes, no
   // conversion for the printer, no carriage returns.
@@ -356,10 +406,11 @@ int print_file_2(const std::string& file, int form_feed, int reset, int port_arg
     text = readable_print_text(content, installed_printer_codes());
   }
   const long total = as_text ? static_cast<long>(text.size()) : length;
-  if (reset && !as_text) send_reset(port);
+  if (as_text || installed_language() == printer_language::text) reset = 0;
+  if (reset) send_reset(port);
   if (progress) open_progress(window, total);
 
-  std::string part;
+  std::string part, bytes;
   long consumed = 0, sent = 0;
   while (as_text ? take_text_part(text, text_at, part, consumed) : read_line_part(f, part, consumed)) {
     if (esc_pressed()) {
@@ -381,13 +432,15 @@ int print_file_2(const std::string& file, int form_feed, int reset, int port_arg
         }
         continue;
       }
-      const int byte = convert_chars != 0 ? convert_char(c) : c;
-      if (printer_port_write(port, static_cast<uint8_t>(byte)) == 0) {
+      // The status of the character's own byte tells; a lost extra byte
+      // shows at the flush.
+      bytes.clear();
+      append_printer_bytes(bytes, static_cast<unsigned char>(c));
+      if (printer_port_write(port, static_cast<uint8_t>(bytes[0])) == 0) {
         file_close(f, 0);
         return printer_failed(port, window);
       }
-      if (convert_chars == 3 && c == sharp_s) printer_port_write(port, 's');
-      if (c == '\n') printer_port_write(port, 13);
+      for (std::size_t k = 1; k < bytes.size(); ++k) printer_port_write(port, static_cast<uint8_t>(bytes[k]));
     }
     // A line at a time reaches the port, so a lost byte is seen here.
     if (printer_port_flush(port) != 0) {
@@ -407,7 +460,7 @@ int print_file_2(const std::string& file, int form_feed, int reset, int port_arg
   const int status = printer_port_status(port);
   if ((status & printer_io_error) || status == 0x30) return printer_failed(port, window);
 
-  if (reset && !as_text) send_reset(port);
+  if (reset) send_reset(port);
   if (printer_port_end_job(port) != 0) return printer_failed(port, window);
   clear_screen(24);
   return 0;

@@ -19,7 +19,9 @@ int ask_for_show_or_print(const std::string& file, int help);
 // Prints a file: port 0 (or less) asks for the port, 1..3 is LPT1..LPT3.
 // 0 when every byte reached the printer; -1 when nothing was printed, the
 // user stopped it, or the printer or port failed (after error 28). A text
-// port gets the readable copy the viewer shows, without the reset codes.
+// port, and a printer whose driver speaks plain text, get no reset codes; a
+// text port gets the readable copy the viewer shows; a
+// PDF port (file or spool command) the job rendered by the virtual printer.
 int print_file(const std::string& file, int form_feed, int reset, int port, int progress);
 int print_file_2(const std::string& file, int form_feed, int reset, int port, int progress);
 

@@ -5,7 +5,10 @@
 
 #include "formgen/batch_print.h"
 #include "formgen/test_print.h"
+#include "pdf_text.h"
 #include "print_fixture.h"
+#include "printing/print_output.h"
+#include "printing/printer_definitions.h"
 
 namespace fs = std::filesystem;
 
@@ -59,6 +62,50 @@ TEST_F(FormgenTestPrintTest, DemoInvoiceMatchesTheReviewedPrint) {
   for (std::size_t i = 0; i < std::max(lines.size(), expected.size()); ++i)
     EXPECT_EQ(i < lines.size() ? lines[i] : "(fehlt)", i < expected.size() ? expected[i] : "(fehlt)")
         << "line " << i;
+  EXPECT_EQ(memory_free(), memory_base_);
+}
+
+// "/PRINT:" with a name ending in .PDF (any case) writes the test print as
+// the installed printer prints it: for each demo driver, the PDF shows the
+// lines the viewer shows of the print file, in a bold face where the form
+// asks for bold (the text printer has none), on one A4 page.
+TEST_F(FormgenTestPrintTest, DemoInvoiceAsPdfForEachDriver) {
+  struct Case {
+    const char* driver;
+    bool bold;
+    bool cut;  // without condensed print, the longest lines end at the edge of the paper
+  } cases[] = {{"EPSON24.PRN", true, false}, {"LASERPCL.PRN", true, false}, {"NURTEXT.PRN", false, true}};
+  for (const auto& c : cases) {
+    font_file = std::string("TREIBER\\") + c.driver;
+    ASSERT_EQ(batch_test_print("RECHNUNG.FGN", "R.TXT"), 0) << c.driver;
+    fs::remove(dir_ / "r.Pdf");
+    ASSERT_EQ(batch_test_print("RECHNUNG.FGN", "r.Pdf"), 0) << c.driver;
+    EXPECT_EQ(read_whole_file(dir_ / "r.Pdf").substr(0, 5), "%PDF-") << c.driver;
+
+    printer_code_table codes;
+    ASSERT_EQ(read_printer_codes(codes), 0);
+    std::string text = readable_print_text(read_whole_file(dir_ / "R.TXT"), codes);
+    // The 7-bit printer prints its lines with minus signs.
+    if (convert_chars == 4)
+      for (std::size_t at; (at = text.find("\u2500")) != std::string::npos;) text.replace(at, 3, "-");
+    const auto expected = pdf_text::squeezed_lines(text);
+    const auto shown = pdf_text::squeezed_lines(pdf_text::tool(dir_, "pdftotext -layout r.Pdf -"));
+    ASSERT_GT(expected.size(), 30u);
+    ASSERT_EQ(shown.size(), expected.size()) << c.driver;
+    int cut = 0;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      const bool whole = shown[i] == expected[i];
+      cut += !whole;
+      if (!whole) {
+        EXPECT_EQ(shown[i], c.cut ? expected[i].substr(0, shown[i].size()) : expected[i])
+            << c.driver << " line " << i;
+      }
+    }
+    EXPECT_EQ(cut > 0, c.cut) << c.driver;
+    EXPECT_EQ(pdf_text::info(dir_, "r.Pdf", "Pages"), "1") << c.driver;
+    const std::string fonts = pdf_text::tool(dir_, "pdffonts r.Pdf");
+    EXPECT_EQ(fonts.find("DejaVuSansMono-Bold ") != std::string::npos, c.bold) << c.driver << "\n" << fonts;
+  }
   EXPECT_EQ(memory_free(), memory_base_);
 }
 

@@ -7,8 +7,6 @@
 
 #include "common/cp437.h"
 #include "paper/interpreters.h"
-#include "printing/print_output.h"
-#include "printing/printer_definitions.h"
 
 using namespace paper;
 
@@ -233,27 +231,9 @@ TEST(PaperCharsets, UmlautsThroughEachCharacterSet) {
   EXPECT_EQ(to_unicode(charset::roman8, '#'), U'#');
 }
 
-TEST(PaperCharsets, EachConversionModeComesBackAsTheCharacterPrinted) {
-  // What the print output sends for a CP437 character under a driver's mode
-  // is read back by the character set of that mode as the same character.
-  struct {
-    int mode;
-    charset set;
-  } modes[] = {{0, charset::cp437}, {1, charset::german_7bit}, {2, charset::roman8}, {4, charset::german_7bit}};
-  const int kept = convert_chars;
-  for (const auto& m : modes) {
-    convert_chars = m.mode;
-    for (int c : {0x84, 0x94, 0x81, 0x8E, 0x99, 0x9A, 0xE1, 0x41, 0x7A, 0x30}) {
-      const int sent = m.mode != 0 ? convert_char(c) : c;
-      EXPECT_EQ(to_unicode(m.set, static_cast<uint8_t>(sent)), cp437_to_unicode(static_cast<uint8_t>(c))) << "mode " << m.mode << " " << int(c);
-    }
-  }
-  convert_chars = kept;
-}
-
 TEST(PaperDemo, TheInvoicePrintedForTheEpsonDriver) {
   // The print file of the demo invoice (olbrix FORMULAR\RECHNUNG.FGN /PRINT:, EPSON24 driver).
-  std::ifstream in(std::string(TEST_SOURCE_DIR) + "/paper/RECHNUNG_EPSON24.PRT", std::ios::binary);
+  std::ifstream in(std::string(TEST_SOURCE_DIR) + "/fixtures/print/RECHNUNG.TXT", std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(in), {}};
   ASSERT_FALSE(bytes.empty());
   const auto pages = interpret_escp(bytes);
@@ -263,16 +243,17 @@ TEST(PaperDemo, TheInvoicePrintedForTheEpsonDriver) {
       if (utf8(r.text).find(text) != std::string::npos) return &r;
     return nullptr;
   };
-  // The left margin of 5 columns, and blanks before the address are only room.
+  // The left margin of 5 columns, set at 10 cpi before the form chooses
+  // 12 cpi; blanks before the address are only room.
   const text_run* sender = find("Elektro Müller GmbH");
   ASSERT_NE(sender, nullptr) << show(pages);
   EXPECT_EQ(sender->x, 120 + 5 * 72);
-  // The driver's 10 cpi code (ESC x 1 ESC P) sends no DC2, so after the
-  // condensed sender line the printer stays condensed, as ESC/P printers do.
-  EXPECT_EQ(sender->font, with(120.0 / 7));
+  // The 12 cpi code (ESC x 1 DC2 ESC M) ends the condensed print of the
+  // small sender line before it.
+  EXPECT_EQ(sender->font, with(12));
   const text_run* firm = find("Musterfirma GmbH");
   ASSERT_NE(firm, nullptr);
-  EXPECT_EQ(firm->x, 120 + (5 + 52) * 72);
+  EXPECT_EQ(firm->x, 120 + 5 * 72 + 52 * 60);
   EXPECT_EQ(firm->y, first + 3 * 120);
   const text_run* small = find("Musterfirma GmbH · Beispielweg 1 · 12345 Musterstadt");
   ASSERT_NE(small, nullptr);

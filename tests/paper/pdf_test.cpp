@@ -10,6 +10,7 @@
 
 #include "paper/interpreters.h"
 #include "paper/pdf.h"
+#include "pdf_text.h"
 #include "run_program.h"
 #include "temp_dir.h"
 
@@ -37,12 +38,7 @@ class PaperPdf : public ::testing::Test {
   }
 
   // pdfinfo's "Pages:" and "Page size:" lines.
-  std::string info(const std::string& key) {
-    std::istringstream in(tool("pdfinfo job.pdf"));
-    for (std::string line; std::getline(in, line);)
-      if (line.rfind(key + ":", 0) == 0) return line.substr(line.find_first_not_of(' ', key.size() + 1));
-    return "";
-  }
+  std::string info(const std::string& key) { return pdf_text::info(dir.path(), "job.pdf", key); }
 
   void expect_a4_pages(int count) {
     EXPECT_EQ(info("Pages"), std::to_string(count));
@@ -82,13 +78,9 @@ TEST_F(PaperPdf, AStyledJobReadsBackInItsFacesLinesAndPages) {
       "Normal Fett Kursiv Unterstrichen Breit", "Herr Müller fett kursiv", "┌────┐", "│Box │", "└────┘",
       "Zweite Seite"};
   ASSERT_EQ(lines.size(), expected.size()) << tool("pdftotext -layout job.pdf -");
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    // The layout may indent a line and widen the gap before the wide run.
-    std::string squeezed;
-    for (char c : lines[i].substr(lines[i].find_first_not_of(' ')))
-      if (c != ' ' || squeezed.empty() || squeezed.back() != ' ') squeezed += c;
-    EXPECT_EQ(squeezed, expected[i]) << "line " << i;
-  }
+  // The layout may indent a line and widen the gap before the wide run.
+  const auto squeezed = pdf_text::squeezed_lines(tool("pdftotext -layout job.pdf -"));
+  for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(squeezed[i], expected[i]) << "line " << i;
 
   const std::string fonts = tool("pdffonts job.pdf");
   for (const char* face : {"DejaVuSansMono ", "DejaVuSansMono-Bold ", "DejaVuSansMono-Oblique ",
@@ -115,7 +107,7 @@ TEST_F(PaperPdf, ACharacterTheFontLacksLeavesItsCellEmpty) {
 }
 
 TEST_F(PaperPdf, TheDemoInvoice) {
-  std::ifstream in(std::string(TEST_SOURCE_DIR) + "/paper/RECHNUNG_EPSON24.PRT", std::ios::binary);
+  std::ifstream in(std::string(TEST_SOURCE_DIR) + "/fixtures/print/RECHNUNG.TXT", std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(in), {}};
   ASSERT_FALSE(bytes.empty());
   render(interpret_escp(bytes));

@@ -229,7 +229,7 @@ TEST_F(PrintEngineFieldsTest, MarginAndFontCodes) {
   EXPECT_EQ(lines[1],
             "\x1B"
             "Efett           ");
-  EXPECT_EQ(lines[2], "  \x1Bx\x01\x0F          schmal");
+  EXPECT_EQ(lines[2], "  \x1Bx\x01\x1BP\x0F          schmal");
   // A width of 0 would end the code; a font beyond the 31 codes inserts nothing.
   EXPECT_EQ(lines[3], "\x1Bl" + std::string(10, ' '));
   EXPECT_EQ(lines[4], "x");

@@ -243,7 +243,7 @@ TEST_F(PrintOutput, ATextPortGetsTheReadableCopy) {
   fs::create_directories(dir_ / "TREIBER");
   fs::copy_file(fs::path(TEST_SOURCE_DIR) / ".." / "demo" / "TREIBER" / "EPSON24.PRN", dir_ / "TREIBER" / "EPSON24.PRN");
   font_file = "TREIBER\\EPSON24.PRN";
-  fs::copy_file(fs::path(TEST_SOURCE_DIR) / "paper" / "RECHNUNG_EPSON24.PRT", dir_ / "RECHNUNG.PRT");
+  fs::copy_file(fs::path(TEST_SOURCE_DIR) / "fixtures" / "print" / "RECHNUNG.TXT", dir_ / "RECHNUNG.PRT");
   const std::string content = read_whole_file(dir_ / "RECHNUNG.PRT");
   const std::string out = (dir_ / "text.out").string();
   for (int mode : {0, 1}) {

@@ -232,7 +232,7 @@ TEST_F(PrinterDefinitionsTest, DemoDrivers) {
   };
   const std::vector<Case> cases = {
       {"TREIBER\\EPSON24.PRN", 0, bytes({27, 70}), bytes({27, 108}), 5, printer_language::escp},
-      {"TREIBER\\LASERPCL.PRN", 2, bytes({27, 40, 115, 48, 66}), bytes({27, 57}), 4, printer_language::pcl},
+      {"TREIBER\\LASERPCL.PRN", 0, bytes({27, 40, 115, 48, 66}), bytes({27, 57}), 4, printer_language::pcl},
       {"TREIBER\\NURTEXT.PRN", 4, "", "", 3, printer_language::text},
   };
   for (const Case& c : cases) {
