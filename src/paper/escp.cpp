@@ -154,6 +154,15 @@ void escp_interpreter::run_sequence() {
     case '-': f.underline = on(n); break;
     case 'S': f.position = n == 0 || n == '0' ? script::superscript : script::subscript; break;
     case 'T': f.position = script::normal; break;
+    case '!':  // master select: one byte for pitch and style
+      base_pitch_ = n & 0x01 ? 12 : 10;
+      condensed_ = n & 0x04;
+      emphasized_ = n & 0x08;
+      double_strike_ = n & 0x10;
+      wide_ = n & 0x20;
+      f.italic = n & 0x40;
+      f.underline = n & 0x80;
+      break;
     case 'l': head_.set_left_margin(n); break;
     case '0': head_.line_spacing = 90; break;
     case '2': head_.line_spacing = 120; break;

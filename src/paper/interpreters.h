@@ -12,8 +12,9 @@
 
 namespace paper {
 
-// ESC/P (24-pin): pitch, condensed, wide, bold, italic, underline, super-
-// and subscript, left margin and line spacing; every other sequence is
+// ESC/P (24-pin): pitch, condensed, wide, bold, italic, underline (each
+// alone or all at once by master select), super- and subscript, left margin
+// and line spacing; every other sequence is
 // passed over with its documented length, and an unknown one as ESC and
 // one byte. LF returns to the left margin, as ESC/P printers do.
 class escp_interpreter {

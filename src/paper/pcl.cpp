@@ -108,6 +108,8 @@ void pcl_interpreter::command(char parameterised, char group, double value, char
     if (parameter == '@') f.underline = false;
   } else if (parameterised == '&' && group == 'l' && parameter == 'D') {
     if (n > 0) head_.line_spacing = 720 / n;
+  } else if (parameterised == '&' && group == 'a' && parameter == 'L') {
+    if (n >= 0) head_.set_left_margin(n);
   } else if (parameterised == '&' && group == 'k' && parameter == 'G') {
     if (n >= 0 && n <= 3) termination_ = n;
   } else if (parameterised == '(' && group == 0 && parameter == 'U') {
