@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Printing from the form editor in a real terminal (tmux, 80 x 25) on a fresh
 copy of the demo installation: installing another printer definition with
-Ctrl+F9, and the test print of F9 printed to LPT1 (a file port).
+Ctrl+F9, and the test print of F9 printed to LPT1 (a file port, a PDF file).
 
 Usage: printing_test.py OLBRIX DEMO_DIR
 """
 import os
 import shutil
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -85,6 +86,47 @@ def split_models(sample):
             variant(b"Zweiter", [b"Beta 1", b"Beta 2", b"Beta 3"]))
 
 
+def print_on_lpt1(t):
+    """F9's test print, "Drucken", on LPT1."""
+    t.keys("F9")
+    check(t.wait_for_text("Drucker"), "F9 did not offer printing: " + t.capture())
+    t.keys("d")
+    # The port: the menu starts on the network printer; LPT1 is the next one.
+    check(t.wait_for_text("Druckeranschluss"), "no port menu: " + t.capture())
+    t.keys("Down")
+    t.keys("Enter")
+
+
+def pdf_text(pdf):
+    return subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True, text=True).stdout
+
+
+def test_test_print_to_a_pdf_file(workdir):
+    """A PDF file as the printer: the invoice as the installed 24-pin printer
+    prints it, the same pages as olbrix FORM /PRINT:NAME.PDF writes."""
+    inst = installation(workdir)
+    pdf = os.path.join(workdir, "r.pdf")
+    t = Tmux(workdir, f"env VOQ_LPT1=pdf:{pdf} {OLBRIX} RECHNUNG.FGN", cwd=inst)
+    try:
+        check(t.wait_for_text("RECHNUNG.FGN"), "the editor did not open: " + t.capture())
+        print_on_lpt1(t)
+        check(wait_for(lambda: os.path.exists(pdf), 10), "no PDF: " + t.capture())
+        check(wait_for(lambda: "Druckeranschluss" not in t.capture() and "Zeigen" not in t.capture()),
+              "the print did not end: " + t.capture())
+        check(open(pdf, "rb").read(5) == b"%PDF-", "not a PDF")
+        text = pdf_text(pdf)
+        for line in ("Elektro Müller GmbH", "Rechnung Nr. R-2024-0815", "abzüglich Rabatt", "297,22", "───"):
+            check(line in text, f"{line!r} is not on the page:\n{text}")
+        fonts = subprocess.run(["pdffonts", pdf], capture_output=True, text=True).stdout
+        check("DejaVuSansMono-Bold " in fonts, "no bold face:\n" + fonts)
+        check(leave_editor_and_quit(t) == 0, "exit code")
+    finally:
+        t.kill()
+    batch = subprocess.run([OLBRIX, "RECHNUNG.FGN", "/PRINT:R.PDF"], cwd=inst, capture_output=True, text=True)
+    check(batch.returncode == 0, "/PRINT:R.PDF failed: " + batch.stderr)
+    check(pdf_text(os.path.join(inst, "R.PDF")) == pdf_text(pdf), "/PRINT: gives other pages than LPT1")
+
+
 def test_test_print_to_a_file_port(workdir):
     inst = installation(workdir)
     port = os.path.join(workdir, "lpt1.out")
@@ -93,13 +135,7 @@ def test_test_print_to_a_file_port(workdir):
     t = Tmux(workdir, f"env VOQ_LPT1={port} TMPDIR={tmp} {OLBRIX} RECHNUNG.FGN", cwd=inst)
     try:
         check(t.wait_for_text("RECHNUNG.FGN"), "the editor did not open: " + t.capture())
-        t.keys("F9")
-        check(t.wait_for_text("Drucker"), "F9 did not offer printing: " + t.capture())
-        t.keys("d")
-        # The port: the menu starts on the network printer; LPT1 is the next one.
-        check(t.wait_for_text("Druckeranschluss"), "no port menu: " + t.capture())
-        t.keys("Down")
-        t.keys("Enter")
+        print_on_lpt1(t)
         check(wait_for(lambda: os.path.exists(port) and os.path.getsize(port) > 0, 10), "nothing reached LPT1: " + t.capture())
         check(wait_for(lambda: "Druckeranschluss" not in t.capture() and "Zeigen" not in t.capture()),
               "the print did not end: " + t.capture())
@@ -141,7 +177,7 @@ def test_test_print_shown_in_the_pager(workdir):
 
 def main():
     sys.exit(run_tests("printing", (test_printer_install, test_test_print_to_a_file_port,
-                                    test_test_print_shown_in_the_pager)))
+                                    test_test_print_to_a_pdf_file, test_test_print_shown_in_the_pager)))
 
 
 if __name__ == "__main__":
