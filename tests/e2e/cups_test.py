@@ -111,8 +111,12 @@ def pages(pdf):
     return 0
 
 
-def olbrix_in_tmux(workdir, inst, server, port):
-    """OLBRIX on the invoice with LPT1 set to `port` and the private server."""
+def olbrix_in_tmux(workdir, inst, server, port, run):
+    """OLBRIX on the invoice with LPT1 set to `port` and the private server;
+    each run has a tmux server of its own (a killed one may hold its socket
+    for a moment)."""
+    workdir = os.path.join(workdir, run)
+    os.mkdir(workdir)
     script = os.path.join(workdir, "start.sh")
     with open(script, "w") as f:
         f.write(f"#!/bin/sh\nexport CUPS_SERVER='{server.socket}'\nexport VOQ_LPT1='{port}'\n"
@@ -153,7 +157,7 @@ def test_the_invoice_through_cups(workdir):
                                text=True)
         check(batch.returncode == 0, "/PRINT: failed: " + batch.stderr)
 
-        t = olbrix_in_tmux(workdir, inst, server, f"pdf|lp -d {QUEUE} -t {title}")
+        t = olbrix_in_tmux(workdir, inst, server, f"pdf|lp -d {QUEUE} -t {title}", "queue")
         print_on_lpt1(t)
         arrived = wait_for(lambda: glob.glob(os.path.join(out_dir, title + "*.pdf")), 60)
         check(arrived, "no PDF came out of the queue: " + server.log() + t.capture())
@@ -178,7 +182,7 @@ def test_the_invoice_through_cups(workdir):
         t.kill()
 
         # A queue that does not exist: error 28 with lp's words, in DEBUG.TXT as well.
-        t = olbrix_in_tmux(workdir, inst, server, "pdf|lp -d GIBTESNICHT")
+        t = olbrix_in_tmux(workdir, inst, server, "pdf|lp -d GIBTESNICHT", "no-queue")
         print_on_lpt1(t)
         check(t.wait_for_text("does not exist", 15), "lp's message is not shown: " + t.capture())
         check("28" in t.capture(), "not error 28: " + t.capture())
