@@ -169,8 +169,7 @@ void build_looks() {
     if (c.blink) look.attrs |= A_BLINK;
     if (c.bold) look.attrs |= A_BOLD;
     if (c.reverse) look.attrs |= A_REVERSE;
-    if (colour && c.pair > 0 && c.pair < pairs)
-      init_pair(static_cast<short>(c.pair), static_cast<short>(c.fg), static_cast<short>(c.bg));
+    if (colour && c.pair > 0 && c.pair < pairs) init_extended_pair(c.pair, c.fg, c.bg);
     look.pair = static_cast<short>(c.pair < pairs ? c.pair : 0);
     looks[a] = look;
   }
@@ -212,23 +211,49 @@ void choose_character_set() {
   }
 }
 
-void put_cells(int line, int column, const Cell* cells, int count) {
-  cchar_t run[screen_columns];
-  for (int i = 0; i < count; ++i) {
-    const Glyph& g = glyphs[cells[i].ch];
-    const AttrLook& look = looks[cells[i].attr];
-    if (g.acs) {
-      wchar_t wide[CCHARW_MAX + 1] = {};
-      attr_t attrs = 0;
-      short pair = 0;
-      getcchar(NCURSES_WACS(g.acs), wide, &attrs, &pair, nullptr);
-      setcchar(&run[i], wide, attrs | look.attrs, look.pair, nullptr);
-    } else {
-      const wchar_t wide[2] = {g.wide, 0};
-      setcchar(&run[i], wide, look.attrs, look.pair, nullptr);
+// A blank in a colour of ours is sent as a blank, never by clearing: ncurses
+// clears a line's end or a longer run of blanks in the current colour where
+// the terminal description claims that colour is kept (bce), but tmux and
+// some desktop terminals clear to their default background instead, so a
+// repaint lost the background of the menu bar and of every run it cleared.
+// Concealed text is no blank to ncurses, and a blank shows nothing to
+// conceal: such runs are marked so and sent as they are. A single blank or
+// two between words ncurses always sends, so they stay unmarked and the
+// text is not cut up by attribute changes.
+constexpr int shortest_clearable_run = 3;
+
+bool coloured_blank(const Cell& cell) {
+  return glyphs[cell.ch].wide == L' ' && !glyphs[cell.ch].acs && looks[cell.attr].pair != 0;
+}
+
+// Sends line `line` of the screen copy, whole, to ncurses, which passes on
+// only what changed.
+void put_line(int line) {
+  const Cell* row = &drawn[line * screen_columns];
+  cchar_t cells[screen_columns];
+  for (int i = 0; i < screen_columns;) {
+    // A run of equal blanks in one colour: marked when ncurses might clear it.
+    int end = i + 1;
+    if (coloured_blank(row[i]))
+      while (end < screen_columns && row[end].attr == row[i].attr && coloured_blank(row[end])) ++end;
+    const bool mark = end > i + 1 ? end - i >= shortest_clearable_run || end == screen_columns
+                                  : coloured_blank(row[i]) && i == screen_columns - 1;
+    for (; i < end; ++i) {
+      const Glyph& g = glyphs[row[i].ch];
+      const AttrLook& look = looks[row[i].attr];
+      if (g.acs) {
+        wchar_t wide[CCHARW_MAX + 1] = {};
+        attr_t attrs = 0;
+        short pair = 0;
+        getcchar(NCURSES_WACS(g.acs), wide, &attrs, &pair, nullptr);
+        setcchar(&cells[i], wide, attrs | look.attrs, look.pair, nullptr);
+      } else {
+        const wchar_t wide[2] = {g.wide, 0};
+        setcchar(&cells[i], wide, look.attrs | (mark ? A_INVIS : A_NORMAL), look.pair, nullptr);
+      }
     }
   }
-  mvadd_wchnstr(line, column, run, count);
+  mvadd_wchnstr(line, 0, cells, screen_columns);
 }
 
 // Below 80 x 25 the screen would be cut off: a notice of the size needed
@@ -247,8 +272,7 @@ void fit_screen() {
       mvaddnwstr(top + i, std::max(0, (COLS - width) / 2), notice[i], COLS);
     }
   } else {
-    for (int line = 0; line < screen_lines; ++line)
-      put_cells(line, 0, &drawn[line * screen_columns], screen_columns);
+    for (int line = 0; line < screen_lines; ++line) put_line(line);
   }
   clearok(curscr, TRUE);
   shown_visibility = -1;
@@ -349,7 +373,7 @@ void t_draw_run(int line, int column, const Cell* cells, int count) {
   if (count > screen_columns - column) count = screen_columns - column;
   if (count <= 0) return;
   std::copy(cells, cells + count, &drawn[line * screen_columns + column]);
-  if (!too_small) put_cells(line, column, cells, count);
+  if (!too_small) put_line(line);
 }
 
 void t_set_cursor(int line, int column, bool visible, int start, int end) {

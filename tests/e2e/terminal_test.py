@@ -63,31 +63,38 @@ def test_small_window(workdir):
 
 
 def test_resize_in_pulldown(workdir):
-    t = Tmux(workdir, OLBRIX, cwd=installation(workdir))
-    try:
-        check(settled(t), "menu bar not shown")
-        t.keys("Enter")
-        check(t.wait_for_text("Programminformation"), "menu 0 did not open")
-        before = stable_rows(t)
-        text_before = [line[:80].rstrip() for line in t.capture().split("\n")[:25]]
-        resize(t, 80, 24)
-        check(t.wait_for_text(NOTICE), "no notice while the pull-down is open")
-        resize(t, 80, 25)
-        check(wait_for(lambda: screen_rows(t) == before), "pull-down not repainted after the resize: " + first_difference(t, before))
-        # A larger window shows the same screen in its top left corner.
-        resize(t, 100, 30)
-        check(wait_for(lambda: [line[:80].rstrip() for line in t.capture().split("\n")[:25]] == text_before),
-              "screen changed in a larger window: " + t.capture())
-        resize(t, 80, 25)
-        # The menu still works where it was.
-        t.keys("Right")
-        check(t.wait_for_text("Formular bearbeiten"), "menu did not go on after the resizes: " + t.capture())
-        t.keys("Escape")
-        time.sleep(0.2)
-        code = quit_olbrix(t)
-        check(code == 0, f"exit code: {code}")
-    finally:
-        t.kill()
+    # A repaint sends every cell with its background: terminals that claim
+    # to clear in the current colour (xterm's description) are not trusted
+    # to, as tmux and others clear to their default.
+    for term in ("tmux-256color", "xterm-256color", "xterm"):
+        sub = os.path.join(workdir, term)
+        os.mkdir(sub)
+        t = Tmux(sub, f"env TERM={term} {OLBRIX}", cwd=installation(sub))
+        try:
+            check(settled(t), f"menu bar not shown ({term})")
+            t.keys("Enter")
+            check(t.wait_for_text("Programminformation"), f"menu 0 did not open ({term})")
+            before = stable_rows(t)
+            text_before = [line[:80].rstrip() for line in t.capture().split("\n")[:25]]
+            resize(t, 80, 24)
+            check(t.wait_for_text(NOTICE), f"no notice while the pull-down is open ({term})")
+            resize(t, 80, 25)
+            check(wait_for(lambda: screen_rows(t) == before),
+                  f"pull-down not repainted after the resize ({term}): " + first_difference(t, before))
+            # A larger window shows the same screen in its top left corner.
+            resize(t, 100, 30)
+            check(wait_for(lambda: [line[:80].rstrip() for line in t.capture().split("\n")[:25]] == text_before),
+                  f"screen changed in a larger window ({term}): " + t.capture())
+            resize(t, 80, 25)
+            # The menu still works where it was.
+            t.keys("Right")
+            check(t.wait_for_text("Formular bearbeiten"), f"menu did not go on after the resizes ({term}): " + t.capture())
+            t.keys("Escape")
+            time.sleep(0.2)
+            code = quit_olbrix(t)
+            check(code == 0, f"exit code ({term}): {code}")
+        finally:
+            t.kill()
 
 
 def open_pulldown(workdir, term):

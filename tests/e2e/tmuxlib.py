@@ -44,7 +44,8 @@ class Tmux:
         return self.run("display", "-p", "-t", "T", fmt).strip()
 
     def capture(self, escapes=False):
-        args = ["capture-pane", "-p", "-t", "T"] + (["-e"] if escapes else [])
+        # With the colours, blanks at a line's end count too: they carry a background.
+        args = ["capture-pane", "-p", "-t", "T"] + (["-e", "-N"] if escapes else [])
         return self.run(*args)
 
     def wait_for_text(self, text, timeout=5.0):
@@ -110,6 +111,20 @@ def write_on_empty_form_line(t):
 # One screen cell as capture-pane -e shows it; fg and bg as PC colours, fg 8-15 bright.
 Cell = namedtuple("Cell", "ch fg bg bold blink")
 ANSI_TO_PC = [0, 4, 2, 6, 1, 5, 3, 7]
+# The PC's colours as OLBRIX sends them to a terminal of 256 colours (the
+# nearest of the palette's cube and greys) and of direct colour.
+PC_RGB = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+          0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF]
+PALETTE_TO_PC = {16: 0, 19: 1, 34: 2, 37: 3, 124: 4, 127: 5, 130: 6, 248: 7,
+                 240: 8, 63: 9, 83: 10, 87: 11, 203: 12, 207: 13, 227: 14, 231: 15}
+
+
+def palette_colour(n):
+    """The PC colour of a colour of the 256: the first sixteen are the
+    terminal's named colours, the rest those OLBRIX picks (-1 for others)."""
+    if n < 16:
+        return ANSI_TO_PC[n & 7] + (8 if n >= 8 else 0)
+    return PALETTE_TO_PC.get(n, -1)
 
 
 def parse_cells(text):
@@ -147,13 +162,20 @@ def parse_cells(text):
                     elif 40 <= p <= 47:
                         bg = ANSI_TO_PC[p - 40]
                     elif p in (38, 48) and j + 2 < len(params) and params[j + 1] == 5:
-                        n = params[j + 2]
-                        value = ANSI_TO_PC[n & 7] + (8 if n >= 8 else 0)
+                        value = palette_colour(params[j + 2])
                         if p == 38:
                             fg = value
                         else:
                             bg = value
                         j += 2
+                    elif p in (38, 48) and j + 4 < len(params) and params[j + 1] == 2:
+                        rgb = params[j + 2] << 16 | params[j + 3] << 8 | params[j + 4]
+                        value = PC_RGB.index(rgb) if rgb in PC_RGB else -1
+                        if p == 38:
+                            fg = value
+                        else:
+                            bg = value
+                        j += 4
                     elif p == 39:
                         fg = 7
                     elif p == 49:

@@ -30,8 +30,41 @@ void expect_looks(int colours, int pairs, std::initializer_list<LookCase> cases)
   }
 }
 
+// With 256 colours, the nearest of the palette's fixed part (the cube and
+// the greys) to the PC's own colours; with direct colour, the PC's values.
+TEST(ColourTable, TheColoursOfThePc) {
+  struct Case {
+    const char* name;
+    uint8_t attr;
+    int fg256, bg256;
+    int fg_rgb, bg_rgb;
+  } cases[] = {
+      {"background 0x17: light grey on blue", 0x17, 248, 19, 0xAAAAAA, 0x0000AA},
+      {"menu 0x70: black on light grey", 0x70, 16, 248, 0x000000, 0xAAAAAA},
+      {"dialog title 0x7F: white on light grey", 0x7F, 231, 248, 0xFFFFFF, 0xAAAAAA},
+      {"shadow 0x08: dark grey", 0x08, 240, 16, 0x555555, 0x000000},
+      {"frame 0x4E: yellow on red", 0x4E, 227, 124, 0xFFFF55, 0xAA0000},
+      {"brown 0x06", 0x06, 130, 16, 0xAA5500, 0x000000},
+      {"cyan on green 0x23", 0x23, 37, 34, 0x00AAAA, 0x00AA00},
+      {"light red on magenta 0x5C", 0x5C, 203, 127, 0xFF5555, 0xAA00AA},
+      {"light blue 0x09", 0x09, 63, 16, 0x5555FF, 0x000000},
+      {"blinking 0x9A", 0x9A, 83, 19, 0x55FF55, 0x0000AA},
+  };
+  for (const auto& c : cases) {
+    const ColourLook palette = colour_look(c.attr, 256, 65536);
+    EXPECT_EQ(std::pair(palette.fg, palette.bg), std::pair(c.fg256, c.bg256)) << c.name;
+    const ColourLook direct = colour_look(c.attr, direct_colours, 65536);
+    EXPECT_EQ(std::pair(direct.fg, direct.bg), std::pair(c.fg_rgb, c.bg_rgb)) << c.name;
+    EXPECT_EQ(direct.pair, palette.pair) << c.name;
+    EXPECT_FALSE(palette.bold) << c.name;
+  }
+  EXPECT_EQ(nearest_of_256(0x55FFFF), 87);
+  EXPECT_EQ(nearest_of_256(0xFF55FF), 207);
+  EXPECT_TRUE(colour_look(0x9A, 256, 65536).blink);
+}
+
 TEST(ColourTable, SixteenColours) {
-  expect_looks(256, 65536, {
+  expect_looks(16, 256, {
       {"background 0x17", 0x17, white, blue, false, false, false},
       {"shadow 0x08: dark grey", 0x08, 8, black, false, false, false},
       {"frame 0x4E: yellow on red", 0x4E, yellow + 8, red, false, false, false},
@@ -70,7 +103,8 @@ TEST(ColourTable, Monochrome) {
 // Every attribute gets a pair the terminal has; one pair means one pair of
 // colours, and pair 0 (which cannot be set) only where white on black is meant.
 TEST(ColourTable, PairsAreConsistent) {
-  for (auto [colours, pairs] : {std::pair{256, 65536}, std::pair{16, 256}, std::pair{8, 64}, std::pair{8, 256}}) {
+  for (auto [colours, pairs] : {std::pair{direct_colours, 65536}, std::pair{256, 65536}, std::pair{16, 256},
+                                std::pair{8, 64}, std::pair{8, 256}}) {
     std::map<int, std::pair<int, int>> colours_of_pair;
     std::set<std::pair<int, int>> seen;
     for (int a = 0; a < 256; ++a) {
