@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -69,6 +70,48 @@ bool put_batch_number_wide(std::span<char> record, const batch_slot& slot, doubl
       put_fixed_wide(to, slot.length, static_cast<std::size_t>(slot.decimals), n, negative))
     return true;
   return format_dbase_number(value, length, slot.decimals, to);
+}
+
+namespace {
+
+// The digits of an amount in a field's decimals; false when no field holds them.
+bool amount_digits(const batch_slot& slot, const exact_amount& amount, int unit_decimals, uint64_t& n,
+                   bool& negative) {
+  if (amount.beyond || slot.decimals < unit_decimals || slot.decimals - unit_decimals > 19) return false;
+  using u128 = unsigned __int128;
+  u128 size = amount.units < 0 ? static_cast<u128>(-amount.units) : static_cast<u128>(amount.units);
+  // No field is wider than 19 characters.
+  if (size >= powers_of_ten[19]) return false;
+  size *= powers_of_ten[slot.decimals - unit_decimals];
+  if (size >= powers_of_ten[19]) return false;
+  n = static_cast<uint64_t>(size);
+  negative = amount.units < 0;
+  return true;
+}
+
+}  // namespace
+
+bool put_batch_amount(std::span<char> record, const batch_slot& slot, const exact_amount& amount,
+                      int unit_decimals) {
+  uint64_t n = 0;
+  bool negative = false;
+  return amount_digits(slot, amount, unit_decimals, n, negative) &&
+         put_fixed(record.data() + slot.offset, slot.length, static_cast<std::size_t>(slot.decimals), n,
+                   negative);
+}
+
+bool put_batch_amount_wide(std::span<char> record, const batch_slot& slot, const exact_amount& amount,
+                           int unit_decimals) {
+  uint64_t n = 0;
+  bool negative = false;
+  return amount_digits(slot, amount, unit_decimals, n, negative) &&
+         put_fixed_wide(record.data() + slot.offset, slot.length, static_cast<std::size_t>(slot.decimals), n,
+                        negative);
+}
+
+int amount_decimals(const batch_plan& plan) {
+  const int fewest = std::min({plan[4].decimals, plan[5].decimals, plan[6].decimals});
+  return std::clamp(fewest, 0, max_amount_decimals);
 }
 
 bool put_batch_decimal(std::span<char> record, const batch_slot& slot, std::string_view number) {

@@ -81,7 +81,9 @@ inline bool put_fixed(char* to, std::size_t length, std::size_t decimals, uint64
     case 4: integral = n / 10000; break;
     case 5: integral = n / 100000; break;
     case 6: integral = n / 1000000; break;
-    default: return false;
+    default:
+      if (decimals > 19) return false;
+      integral = n / powers_of_ten[decimals];
   }
   // The width first, so that the digits go straight into the field behind
   // blanks: nothing reads them back before the record is written.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dbase/dbf_file.h"
+#include "mervil/booking_amounts.h"
 
 // Exit codes.
 enum mervil_exit : int {
@@ -82,6 +83,17 @@ bool put_batch_number(std::span<char> record, const batch_slot& slot, double val
 // The same, for a record composed from front to back: may write up to 15
 // bytes behind the field (and needs them in the record or behind it).
 bool put_batch_number_wide(std::span<char> record, const batch_slot& slot, double value);
+// An amount in units of 10^-unit_decimals, into a field with at least as
+// many decimals.
+bool put_batch_amount(std::span<char> record, const batch_slot& slot, const exact_amount& amount,
+                      int unit_decimals);
+// The same, written as put_batch_number_wide writes.
+bool put_batch_amount_wide(std::span<char> record, const batch_slot& slot, const exact_amount& amount,
+                           int unit_decimals);
+// The decimals the amounts of a booking are computed to: those of the
+// amount field (gross, net, tax) with the fewest, so that every amount
+// field shows each amount whole and gross = net + tax holds in the record.
+int amount_decimals(const batch_plan& plan);
 // A number given by its decimal text, rounded on its own digits.
 bool put_batch_decimal(std::span<char> record, const batch_slot& slot, std::string_view number);
 // YYYYMMDD.

@@ -317,6 +317,7 @@ int prepare_records(export_run& run) {
   record_writer& out = run.out;
   dbf_record_span(run.handle, out.record);
   out.plan = &run.plan;
+  out.unit_decimals = amount_decimals(run.plan);
   dbf_blank_record(run.handle);
   // The fields that are the same in every record are put once; the record
   // buffer keeps them from one record to the next.
@@ -337,9 +338,8 @@ std::string line_place(long line_number) { return "Buchungsdatei, Zeile " + std:
 int write_booking(export_run& run, long line_number) {
   const booking& b = run.b;
   record_writer& out = run.out;
-  const double rate = b.tax_rate;
-  const booking_amounts amounts = amounts_of(b.net_amount, rate);
-  const std::string& key = rate > 13 ? run.key_above : run.key_other;
+  const booking_amounts amounts = amounts_of(b.net_text, b.rate_text, out.unit_decimals);
+  const std::string& key = b.tax_rate > 13 ? run.key_above : run.key_other;
   long long account = 0;
   const bool account_ok =
       !__builtin_add_overflow(run.config.account_base, static_cast<long long>(b.account_offset), &account);
@@ -368,10 +368,17 @@ int write_booking(export_run& run, long line_number) {
   } else {
     out.remember_misfit(3, std::to_string(run.config.account_base) + " + " + std::to_string(b.account_offset));
   }
-  out.fill_number(4, amounts.gross);
-  negated(b.net_text, run.net_text);
-  out.fill_decimal(5, run.net_text);
-  out.fill_number(6, amounts.tax);
+  out.fill_amount(4, amounts.gross, [&] {
+    return amounts.gross.beyond
+               ? out.with_decimals(gross_amount_text(b.net_text, b.rate_text, out.unit_decimals),
+                                   out.slot(4).decimals)
+               : out.amount_shown(4, amounts.gross.units);
+  });
+  out.fill_amount(5, amounts.net, [&] {
+    negated(b.net_text, run.net_text);
+    return run.net_text;
+  });
+  out.fill_amount(6, amounts.tax, [&] { return out.amount_shown(6, amounts.tax.units); });
   out.fill_text(7, key);
   out.fill_decimal(8, b.rate_text.empty() ? std::string_view("0") : b.rate_text);
   out.fill_text(9, key);

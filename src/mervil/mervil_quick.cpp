@@ -177,7 +177,11 @@ quick_outcome quick_fill(const usual_booking& b, const quick_export& q, record_w
   };
 
   // The amounts first: they are needed in the middle of the record.
-  const booking_amounts a = amounts_of(b.net.value, b.rate.value);
+  booking_amounts a;
+  const plain_parts net{b.net.negative, b.net.whole, b.net.fraction};
+  const plain_parts rate{b.rate.negative, b.rate.whole, b.rate.fraction};
+  if (!plain_amounts(net, rate, q.amount_decimals, a))
+    return quick_general;
 
   constant(q.flag_and_source);
   // The booking number: its digits without leading zeros, "0" without digits.
@@ -213,12 +217,10 @@ quick_outcome quick_fill(const usual_booking& b, const quick_export& q, record_w
       return quick_general;
   }
 
-  if (!put_batch_number_wide(out.record, out.slot(4), a.gross)) return quick_general;
-  // The net amount is the booking's with the sign turned.
-  if (!quick_decimal(field(5), out.slot(5), !b.net.negative, b.net.whole, b.net.fraction) &&
-      !quick_plain(out.record, out.slot(5), !b.net.negative, b.net.whole, b.net.fraction))
+  if (!put_batch_amount_wide(out.record, out.slot(4), a.gross, q.amount_decimals) ||
+      !put_batch_amount_wide(out.record, out.slot(5), a.net, q.amount_decimals) ||
+      !put_batch_amount_wide(out.record, out.slot(6), a.tax, q.amount_decimals))
     return quick_general;
-  if (!put_batch_number_wide(out.record, out.slot(6), a.tax)) return quick_general;
   const bool above = b.rate.value > 13;
   const std::string& key_7 = above ? q.key_above_7 : q.key_other_7;
   const std::string& key_9 = above ? q.key_above_9 : q.key_other_9;
@@ -246,6 +248,7 @@ void plan_quick_export(const batch_plan& plan, const record_writer& out, long fi
   quick.first = first;
   quick.last = last;
   quick.account_base = account_base;
+  quick.amount_decimals = amount_decimals(plan);
   // Fields 7 and 9 with either key, put once as put_batch_text puts them.
   auto key_field = [&](const batch_slot& slot, const std::string& key, std::string& field) {
     std::string scratch(out.record.size(), ' ');

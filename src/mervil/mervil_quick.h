@@ -20,6 +20,8 @@ struct record_writer {
   const batch_plan* plan = nullptr;
   int bad = -1;
   std::string shown;
+  // The decimals of the amounts (amount_decimals).
+  int unit_decimals = 2;
 
   const batch_slot& slot(int k) const { return (*plan)[static_cast<std::size_t>(k)]; }
   void remember_misfit(int k, std::string_view value) {
@@ -39,6 +41,21 @@ struct record_writer {
     std::snprintf(shown_value, sizeof shown_value, "%.*f", slot(k).decimals, value);
     remember_misfit(k, shown_value);
   }
+  // An amount; `shown` makes the text a message shows when it does not fit.
+  template <typename Shown>
+  void fill_amount(int k, const exact_amount& amount, Shown shown_text) {
+    if (!put_batch_amount(record, slot(k), amount, unit_decimals)) remember_misfit(k, shown_text());
+  }
+  // The units of an amount as the field would show them.
+  std::string amount_shown(int k, __int128 units) const {
+    return with_decimals(units_text(units, unit_decimals), slot(k).decimals);
+  }
+  // A number text with unit_decimals decimals, zeros put behind it up to `decimals`.
+  std::string with_decimals(std::string text, int decimals) const {
+    if (decimals > unit_decimals && unit_decimals == 0) text += '.';
+    for (int k = unit_decimals; k < decimals; ++k) text += '0';
+    return text;
+  }
   void fill_date(int k, std::string_view yyyymmdd) { put_batch_date(record, slot(k), yyyymmdd); }
   // Fields 0, 2, 10 and 11, the same in every exported record.
   bool constants(const std::string& source_text) {
@@ -52,18 +69,6 @@ struct record_writer {
     return "Wert " + in_quotes(shown) + " passt nicht in das " + slot_description(slot(bad));
   }
 };
-
-// The amounts of a booking. One function for both ways of filling a
-// record, so that both compute them alike.
-struct booking_amounts {
-  double gross = 0, tax = 0;
-};
-
-inline booking_amounts amounts_of(double net_amount, double tax_rate) {
-  const double net = -net_amount;
-  const double gross = net * (tax_rate / 100 + 1);
-  return {gross, gross - net};
-}
 
 // ---------------------------------------------------------------- the quick way
 
@@ -79,6 +84,7 @@ struct constant_run {
 struct quick_export {
   long first = 0, last = 0;
   long long account_base = 0;
+  int amount_decimals = 2;  // amount_decimals of the batch record
   // Fields 7 and 9 with the tax key for rates above 13 percent and with the
   // other, with blanks behind for reading in blocks; when a key does not
   // fit, every line takes the general way.

@@ -21,7 +21,9 @@
 
 namespace fs = std::filesystem;
 using mervil_test::batch_field_entries;
+using mervil_test::batch_rows;
 using mervil_test::config_text;
+using mervil_test::row;
 
 namespace {
 
@@ -33,35 +35,6 @@ using test_run::run_in;
 
 std::string mervil_command(const std::vector<std::string>& args) {
   return test_run::command_line(MERVIL_BINARY, args);
-}
-
-// A batch record as our dBASE layer reads it: the deletion flag and every
-// field as text (C without trailing blanks, N without blanks, D as YYYYMMDD).
-struct row {
-  bool deleted = false;
-  std::vector<std::string> values;
-};
-
-std::vector<row> batch_rows(const std::string& path) {
-  std::vector<row> rows;
-  db_init(20);
-  int h = -1;
-  EXPECT_EQ(dbf_open(path, dbf_read_only, h), db_ok) << path;
-  if (h < 0) return rows;
-  const long count = dbf_record_count(h);
-  for (long n = 1; n <= count; ++n) {
-    row r;
-    EXPECT_EQ(dbf_go(h, n), db_ok);
-    r.deleted = dbf_is_deleted(h) == 1;
-    for (int k = 0; k < dbf_field_count(h); ++k) {
-      std::string v;
-      dbf_get_text(h, k, v);
-      r.values.push_back(v);
-    }
-    rows.push_back(r);
-  }
-  dbf_close(h);
-  return rows;
 }
 
 // The booking numbers (field 1) of the records.

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "dbase/dbase.h"
+#include "dbase/dbf_file.h"
 #include "temp_dir.h"
 
 namespace mervil_test {
@@ -33,6 +35,35 @@ inline std::string config_text(const std::vector<std::string>& fields = batch_fi
   t += "&\r\n; Herkunft, Kontenbasis, frei, Steuerschl\x81ssel\r\n" + source + "\r\n" + base + "\r\n0\r\n";
   for (const std::string& k : keys) t += k + "\r\n";
   return t + "&\r\n";
+}
+
+// A batch record as our dBASE layer reads it: the deletion flag and every
+// field as text (C without trailing blanks, N without blanks, D as YYYYMMDD).
+struct row {
+  bool deleted = false;
+  std::vector<std::string> values;
+};
+
+inline std::vector<row> batch_rows(const std::string& path) {
+  std::vector<row> rows;
+  db_init(20);
+  int h = -1;
+  EXPECT_EQ(dbf_open(path, dbf_read_only, h), db_ok) << path;
+  if (h < 0) return rows;
+  const long count = dbf_record_count(h);
+  for (long n = 1; n <= count; ++n) {
+    row r;
+    EXPECT_EQ(dbf_go(h, n), db_ok);
+    r.deleted = dbf_is_deleted(h) == 1;
+    for (int k = 0; k < dbf_field_count(h); ++k) {
+      std::string v;
+      dbf_get_text(h, k, v);
+      r.values.push_back(v);
+    }
+    rows.push_back(r);
+  }
+  dbf_close(h);
+  return rows;
 }
 
 class temp_dir : public ::testing::Test {
