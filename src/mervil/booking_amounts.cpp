@@ -217,14 +217,6 @@ int clamped(int decimals) { return std::clamp(decimals, 0, max_amount_decimals);
 
 // ---------------------------------------------------------------- in machine words
 
-bool mantissa(const plain_parts& n, uint64_t& m) {
-  if (n.whole.size() + n.fraction.size() > 18) return false;
-  m = 0;
-  for (char c : n.whole) m = m * 10 + static_cast<uint64_t>(c - '0');
-  for (char c : n.fraction) m = m * 10 + static_cast<uint64_t>(c - '0');
-  return true;
-}
-
 // p / 10^k rounded half away from zero; the usual k by constants, which the
 // compiler turns into multiplications.
 uint64_t divided_rounded(uint64_t p, std::size_t k) {
@@ -265,13 +257,14 @@ std::string gross_amount_text(std::string_view amount_text, std::string_view rat
   return (gross.negative ? "-" : "") + digits;
 }
 
-bool plain_amounts(const plain_parts& amount, const plain_parts& rate, int decimals, booking_amounts& out) {
-  uint64_t m = 0, rm = 0;
-  if (decimals < 0 || decimals > max_amount_decimals || !mantissa(amount, m) || !mantissa(rate, rm) ||
-      rate.fraction.size() > 16)
+bool plain_amounts_wide(const plain_parts& amount, const plain_parts& rate, int decimals,
+                        booking_amounts& out) {
+  const uint64_t m = amount.digits, rm = rate.digits;
+  const std::size_t f = amount.decimals, r = rate.decimals;
+  if (decimals < 0 || decimals > max_amount_decimals || m >= ten_to[18] || rm >= ten_to[18] || f > 18 ||
+      r > 16)
     return false;
   const std::size_t d = static_cast<std::size_t>(decimals);
-  const std::size_t f = amount.fraction.size(), r = rate.fraction.size();
   // The net amount's size in units.
   uint64_t net = 0;
   if (f <= d) {

@@ -131,6 +131,17 @@ bool quick_decimal(char* to, const batch_slot& slot, bool negative, std::string_
   return true;
 }
 
+// As put_batch_amount_wide; amounts of up to eight digits in the fields'
+// own decimals straight into the field.
+bool quick_amount(std::span<char> record, const batch_slot& slot, const exact_amount& amount, int decimals) {
+  if (slot.decimals == decimals && amount.units > -100000000 && amount.units < 100000000) {
+    const int64_t units = static_cast<int64_t>(amount.units);
+    return put_fixed_wide(record.data() + slot.offset, slot.length, static_cast<std::size_t>(decimals),
+                          static_cast<uint64_t>(units < 0 ? -units : units), units < 0);
+  }
+  return put_batch_amount_wide(record, slot, amount, decimals);
+}
+
 // The runs of constant fields of a batch record, when its fields lie one
 // after the other from behind the flag.
 bool plan_quick_layout(const batch_plan& plan, std::span<const char> record, quick_export& q) {
@@ -178,8 +189,8 @@ quick_outcome quick_fill(const usual_booking& b, const quick_export& q, record_w
 
   // The amounts first: they are needed in the middle of the record.
   booking_amounts a;
-  const plain_parts net{b.net.negative, b.net.whole, b.net.fraction};
-  const plain_parts rate{b.rate.negative, b.rate.whole, b.rate.fraction};
+  const plain_parts net{b.net.negative, b.net.digits, b.net.fraction.size()};
+  const plain_parts rate{b.rate.negative, b.rate.digits, b.rate.fraction.size()};
   if (!plain_amounts(net, rate, q.amount_decimals, a))
     return quick_general;
 
@@ -217,10 +228,17 @@ quick_outcome quick_fill(const usual_booking& b, const quick_export& q, record_w
       return quick_general;
   }
 
-  if (!put_batch_amount_wide(out.record, out.slot(4), a.gross, q.amount_decimals) ||
-      !put_batch_amount_wide(out.record, out.slot(5), a.net, q.amount_decimals) ||
-      !put_batch_amount_wide(out.record, out.slot(6), a.tax, q.amount_decimals))
+  if (!quick_amount(out.record, out.slot(4), a.gross, q.amount_decimals)) return quick_general;
+  // The net amount is the booking's with the sign turned; its text is the
+  // amount's unless that has more decimals than the amounts.
+  if (b.net.fraction.size() <= static_cast<std::size_t>(q.amount_decimals)) {
+    if (!quick_decimal(field(5), out.slot(5), !b.net.negative, b.net.whole, b.net.fraction) &&
+        !quick_amount(out.record, out.slot(5), a.net, q.amount_decimals))
+      return quick_general;
+  } else if (!quick_amount(out.record, out.slot(5), a.net, q.amount_decimals)) {
     return quick_general;
+  }
+  if (!quick_amount(out.record, out.slot(6), a.tax, q.amount_decimals)) return quick_general;
   const bool above = b.rate.value > 13;
   const std::string& key_7 = above ? q.key_above_7 : q.key_other_7;
   const std::string& key_9 = above ? q.key_above_9 : q.key_other_9;

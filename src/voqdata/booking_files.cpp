@@ -45,6 +45,7 @@ bool plain_token(const char*& p, const char* end, plain_number& n) {
   n.fraction = std::string_view(fraction, static_cast<std::size_t>(q - fraction));
   const std::size_t digits = n.whole.size() + n.fraction.size();
   if (digits == 0 || digits > 15 || q == end || *q != '@') return false;
+  n.digits = mantissa;
   const double value = static_cast<double>(mantissa) / exact_powers[n.fraction.size()];
   n.value = n.negative ? -value : value;
   p = q + 1;

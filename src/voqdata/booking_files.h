@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -74,6 +75,7 @@ bool parse_booking_line(std::string_view line, booking& b);
 struct plain_number {
   bool negative = false;
   std::string_view whole, fraction;  // the digits before and after the point
+  uint64_t digits = 0;               // all of them as one whole number
   double value = 0;                  // as number_text_value reads the token
 };
 

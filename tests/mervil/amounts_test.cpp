@@ -25,9 +25,14 @@ std::string text_of(const exact_amount& a, int decimals) {
   return a.beyond ? "beyond" : units_text(a.units, decimals);
 }
 
-// A plain number text ([-] digits [. digits]) by its parts.
-plain_parts parts_of(std::string_view text) {
-  plain_parts p;
+// A plain number text ([-] digits [. digits]): its sign, the digits before and after the point.
+struct number_parts {
+  bool negative = false;
+  std::string_view whole, fraction;
+};
+
+number_parts split_number(std::string_view text) {
+  number_parts p;
   if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
     p.negative = text[0] == '-';
     text.remove_prefix(1);
@@ -36,6 +41,18 @@ plain_parts parts_of(std::string_view text) {
   p.whole = text.substr(0, point);
   if (point != std::string_view::npos) p.fraction = text.substr(point + 1);
   return p;
+}
+
+// The same as plain_amounts takes it, when it has at most 18 digits.
+bool parts_of(std::string_view text, plain_parts& p) {
+  const number_parts n = split_number(text);
+  if (n.whole.size() + n.fraction.size() > 18) return false;
+  p.negative = n.negative;
+  p.digits = 0;
+  for (char c : n.whole) p.digits = p.digits * 10 + static_cast<uint64_t>(c - '0');
+  for (char c : n.fraction) p.digits = p.digits * 10 + static_cast<uint64_t>(c - '0');
+  p.decimals = n.fraction.size();
+  return true;
 }
 
 bool is_plain(std::string_view text) {
@@ -108,8 +125,9 @@ TEST(BookingAmounts, RoundingEdgesSignsRatesAndWidths) {
     else
       EXPECT_EQ(gross_amount_text(c.amount, c.rate, c.decimals), c.gross);
     booking_amounts quick;
-    if (is_plain(c.amount) && is_plain(c.rate) && !a.gross.beyond &&
-        plain_amounts(parts_of(c.amount), parts_of(c.rate), c.decimals, quick)) {
+    plain_parts amount, rate;
+    if (is_plain(c.amount) && is_plain(c.rate) && parts_of(c.amount, amount) && parts_of(c.rate, rate) &&
+        plain_amounts(amount, rate, c.decimals, quick)) {
       EXPECT_EQ(text_of(quick.gross, c.decimals), c.gross);
       EXPECT_EQ(text_of(quick.net, c.decimals), c.net);
       EXPECT_EQ(text_of(quick.tax, c.decimals), c.tax);
@@ -167,7 +185,7 @@ std::string random_amount(std::mt19937_64& random, int whole_digits = 11) {
 
 // The net amount of a booking amount: its units, rounded half away from zero, the sign turned.
 __int128 net_units(std::string_view amount, int decimals) {
-  const plain_parts p = parts_of(amount);
+  const number_parts p = split_number(amount);
   __int128 whole = 0;
   for (char c : p.whole) whole = whole * 10 + (c - '0');
   int k = 0;
@@ -190,7 +208,9 @@ TEST(BookingAmounts, BothComputationsBalanceAndRoundCommercially) {
     EXPECT_TRUE(a.gross.units == a.net.units + a.tax.units);
     EXPECT_TRUE(commercially_rounded(a.gross.units, a.net.units, rate.factor, rate.r + 2));
     booking_amounts quick;
-    ASSERT_TRUE(plain_amounts(parts_of(amount), parts_of(rate.text), decimals, quick));
+    plain_parts amount_parts, rate_parts;
+    ASSERT_TRUE(parts_of(amount, amount_parts) && parts_of(rate.text, rate_parts));
+    ASSERT_TRUE(plain_amounts(amount_parts, rate_parts, decimals, quick));
     EXPECT_TRUE(quick.gross.units == a.gross.units && quick.net.units == a.net.units &&
                 quick.tax.units == a.tax.units);
     if (HasFailure()) return;
@@ -267,7 +287,7 @@ TEST_F(MervilAmounts, EdgeAmountsAreWrittenRoundedAndBalanced) {
 
 // The amount text of a field as units of 10^-2 (blanks gone, as our reader gives it).
 __int128 cents_of(const std::string& text) {
-  const plain_parts p = parts_of(text);
+  const number_parts p = split_number(text);
   EXPECT_EQ(p.fraction.size(), 2u) << text;
   __int128 units = 0;
   for (char c : p.whole) units = units * 10 + (c - '0');
