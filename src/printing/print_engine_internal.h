@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -75,13 +76,14 @@ struct print_job {
   std::vector<code_marker> fonts;
   int width = 80;  // W
 
-  double net_sum = 0.0;        // N
-  double discount = 0.0;       // D
-  double vat = 0.0;            // V
-  double reduced_vat = 0.0;    // V'
-  double total = 0.0;          // T
-  double net_total = 0.0;      // the result before the price-kind rules
-  bool total_printed = false;  // the form holds entry 8
+  double net_sum = 0.0;          // N
+  double discount = 0.0;         // D
+  double discount_amount = 0.0;  // entry 11, as printed
+  double vat = 0.0;              // V
+  double reduced_vat = 0.0;      // V'
+  double total = 0.0;            // T
+  double net_total = 0.0;        // the result before the price-kind rules
+  bool total_printed = false;    // the form holds entry 8
   int carry_label_column = 0;
 };
 
@@ -101,6 +103,35 @@ std::string blanks(const print_job& job);
 
 // The money form (two decimals, thousands points, right-aligned in 11).
 std::string money_text(double value);
+
+// What money_text shows of a value, in cents (14 significant digits, cut
+// after the second decimal). False for values that are not finite or reach
+// 10^11, which are added as doubles.
+bool printed_cents(double value, int64_t& cents);
+
+// A sum of amounts as they are printed: in whole cents, so that it is the
+// sum of the printed amounts however many cancel out; as doubles once an
+// amount is beyond printed_cents.
+struct printed_sum {
+  int64_t cents = 0;
+  double value = 0.0;
+  bool exact = true;
+
+  void add(double amount) {
+    int64_t c = 0;
+    if (exact && printed_cents(amount, c))
+      cents += c;
+    else
+      exact = false;
+    value += amount;
+  }
+  void add(const printed_sum& other) {
+    exact = exact && other.exact;
+    cents += other.cents;
+    value += other.value;
+  }
+  double amount() const { return exact ? static_cast<double>(cents) / 100 : value; }
+};
 
 // Steps of one print, in their order; only print_formgen_document calls them.
 int read_variable_table(print_job& job);

@@ -28,8 +28,7 @@ struct table_state {
   int p = 0;    // positions on this page
   int c = 0;    // positions printed
   int page = 1;
-  double page_sum = 0.0;
-  double carry = 0.0;
+  printed_sum page_sum, carry;
 };
 
 std::string quantity_text(double q) {
@@ -113,19 +112,20 @@ std::string carry_line(const print_job& job, const std::string& label, int label
 void break_page(print_job& job, table_state& s) {
   const formgen_document& doc = *job.doc;
   const bool carries = doc.document_type != doc_delivery_note;
-  s.carry += s.page_sum;
+  s.carry.add(s.page_sum);
   put_formgen_line(get_formgen_line(0, 3), s.h + s.b + positions_per_page, 2);
   if (carries)
     put_formgen_line(carry_line(job, get_message(carry_message), job.carry_label_column,
-                                entry_of(job, cat_net_sum).x, s.carry),
+                                entry_of(job, cat_net_sum).x, s.carry.amount()),
                      s.h + s.b + positions_per_page + 1, 2);
 
   s.b += page_length;
   put_formgen_line("\f", s.b, 2);
   if (carries)
-    put_formgen_line(carry_line(job, get_message(carry_from_page_message) + " " + std::to_string(s.page),
-                                entry_of(job, cat_position_text).x, entry_of(job, cat_line_total).x, s.carry),
-                     s.h + s.b - 1, 2);
+    put_formgen_line(
+        carry_line(job, get_message(carry_from_page_message) + " " + std::to_string(s.page),
+                   entry_of(job, cat_position_text).x, entry_of(job, cat_line_total).x, s.carry.amount()),
+        s.h + s.b - 1, 2);
   put_formgen_line(get_formgen_line(s.h - 2, 2), s.h + s.b - 3, 2);
   put_formgen_line(get_formgen_line(s.h - 1, 2), s.h + s.b - 2, 2);
   ++s.page;
@@ -149,7 +149,7 @@ void break_page(print_job& job, table_state& s) {
                      s.s3 + s.b, 2);
   }
   s.p = 0;
-  s.page_sum = 0.0;
+  s.page_sum = {};
 }
 
 bool footer_line_closes_totals(const print_job& job, const std::string& line, int t) {
@@ -193,7 +193,7 @@ void lay_out_positions(print_job& job) {
     fill_position(job, s, i);
     ++s.c;
     ++s.p;
-    s.page_sum += doc.line_totals[static_cast<std::size_t>(i)];
+    s.page_sum.add(doc.line_totals[static_cast<std::size_t>(i)]);
     if (s.c - doc.first_position >= 2 && s.c % positions_per_page == 0 && !get_rech_text(s.c).empty())
       break_page(job, s);
   }
