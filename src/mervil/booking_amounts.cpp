@@ -281,13 +281,14 @@ bool plain_amounts_wide(const plain_parts& amount, const plain_parts& rate, int 
       rate.negative ? hundred - static_cast<int64_t>(rm) : hundred + static_cast<int64_t>(rm);
   const uint64_t factor_size = factor < 0 ? static_cast<uint64_t>(-factor) : static_cast<uint64_t>(factor);
   const u128 product = static_cast<u128>(net) * factor_size;
-  uint64_t gross = 0;
+  // Below 2 × 10^37, the gross amount below 2 × 10^35: both in 128 bits.
+  u128 gross = 0;
   if (product >> 64 == 0) {
     gross = divided_rounded(static_cast<uint64_t>(product), r + 2);
   } else {
     const u128 q = product / ten_to[r + 2];
     const uint64_t rest = static_cast<uint64_t>(product - q * ten_to[r + 2]);
-    gross = static_cast<uint64_t>(q) + (rest >= ten_to[r + 2] - rest ? 1 : 0);
+    gross = q + (rest >= ten_to[r + 2] - rest ? 1 : 0);
   }
   // The net amount is the booking's amount with the sign turned.
   const bool net_negative = !amount.negative;
