@@ -9,14 +9,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "print_fixture.h"
+#include "printing/print_engine_internal.h"
 
 namespace {
 
@@ -161,6 +164,26 @@ bool amount_after(const std::vector<std::string>& lines, const std::string& labe
   for (const std::string& line : lines)
     if (line.starts_with(label)) return cents_of(last_word(line), cents);
   return false;
+}
+
+// The sums take each amount as the money form shows it, of any decimals.
+TEST(PrintedCents, AreWhatTheMoneyFormShows) {
+  std::mt19937_64 random(1994);
+  int checked = 0;
+  for (int k = 0; k < 200000; ++k) {
+    const double scale[] = {1, 10, 100, 1000, 1e6, 1e-3};
+    const double value = (static_cast<double>(random() % 2000000001) - 1e9) /
+                         scale[random() % std::size(scale)] / (random() % 3 == 0 ? 7 : 1);
+    int64_t cents = 0, shown_cents = 0;
+    if (!printed_cents(value, cents)) continue;
+    ASSERT_TRUE(cents_of(last_word(money_text(value)), shown_cents)) << value;
+    ASSERT_EQ(cents, shown_cents) << value << " " << money_text(value);
+    ++checked;
+  }
+  EXPECT_GT(checked, 150000);  // those scaled by 1000 mostly reach 10^11
+  int64_t cents = 0;
+  for (double beyond : {1e11, -1e11, std::numeric_limits<double>::infinity(), std::nan("")})
+    EXPECT_FALSE(printed_cents(beyond, cents)) << beyond;
 }
 
 TEST_F(PrintEngineTotalsTest, AmountsThatCancelAndHalvesOfACent) {
