@@ -1,5 +1,14 @@
 #include "common/cp437.h"
 
+#include <langinfo.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+
+#include "common/line_drawing.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -97,27 +106,62 @@ std::string cp437_text_to_utf8(const std::string& text) {
   return out;
 }
 
+namespace {
+
+// The code point of the UTF-8 sequence at text[i], i moved past it; -1 for
+// a broken sequence (i moved past its bytes).
+long next_code_point(const std::string& text, std::size_t& i) {
+  const auto c = static_cast<unsigned char>(text[i]);
+  const std::size_t need = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+  char32_t cp = need == 1 ? c : c & (0x7F >> need);
+  std::size_t k = 1;
+  for (; need > 1 && k < need && i + k < text.size(); ++k) {
+    const auto b = static_cast<unsigned char>(text[i + k]);
+    if ((b & 0xC0) != 0x80) break;
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  if (need == 0 || k < need) {
+    i += need == 0 ? 1 : k;
+    return -1;
+  }
+  i += need;
+  return static_cast<long>(cp);
+}
+
+}  // namespace
+
 std::string utf8_to_cp437(const std::string& text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    const std::size_t need = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
-    char32_t cp = need == 1 ? c : c & (0x7F >> need);
-    std::size_t k = 1;
-    for (; need > 1 && k < need && i + k < text.size(); ++k) {
-      const auto b = static_cast<unsigned char>(text[i + k]);
-      if ((b & 0xC0) != 0x80) break;
-      cp = (cp << 6) | (b & 0x3F);
-    }
-    if (need == 0 || k < need) {
+    const long cp = next_code_point(text, i);
+    if (cp < 0) {
       out += '?';
-      i += need == 0 ? 1 : k;
       continue;
     }
-    i += need;
-    const int code = cp == '\t' ? ' ' : cp < 0x20 || cp == 0x7F ? -1 : unicode_to_cp437(cp);
+    const int code = cp == '\t' ? ' ' : cp < 0x20 || cp == 0x7F ? -1 : unicode_to_cp437(static_cast<char32_t>(cp));
     out += code < 0x20 ? '?' : static_cast<char>(code);
+  }
+  return out;
+}
+
+std::string utf8_to_locale_text(const std::string& text) {
+  const char* codeset = nl_langinfo(CODESET);
+  if (MB_CUR_MAX > 1 || std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "ANSI_X3.4-1968") == 0)
+    return text;
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const long cp = next_code_point(text, i);
+    char bytes[MB_LEN_MAX];
+    std::mbstate_t state{};
+    const std::size_t n = cp < 0 ? static_cast<std::size_t>(-1) : std::wcrtomb(bytes, static_cast<wchar_t>(cp), &state);
+    if (n != static_cast<std::size_t>(-1)) {
+      out.append(bytes, n);
+    } else {
+      const char ascii = cp < 0 ? 0 : line_drawing_ascii(static_cast<char32_t>(cp));
+      out += ascii ? ascii : '?';
+    }
   }
   return out;
 }

@@ -28,3 +28,22 @@ char line_drawing_substitute(char32_t u) {
     default: return 0;
   }
 }
+
+char line_drawing_ascii(char32_t u) {
+  switch (u) {
+    case U'■': return '*';
+    case U'↑': case U'▲': return '^';
+    case U'↓': case U'▼': return 'v';
+    case U'←': case U'◄': return '<';
+    case U'→': case U'►': return '>';
+    case U'█': case U'▄': case U'▀': case U'▌': case U'▐': return '#';
+  }
+  switch (line_drawing_substitute(u)) {
+    case 'q': return '-';
+    case 'x': return '|';
+    case 'l': case 'k': case 'm': case 'j': case 't': case 'u': case 'w': case 'v': case 'n': return '+';
+    case 'a': return ':';
+    case '~': return 'o';
+    default: return 0;
+  }
+}

@@ -74,6 +74,7 @@ std::array<AttrLook, 256> looks;
 struct Glyph {
   wchar_t wide = L' ';
   char acs = 0;
+  bool fill = false;  // a block: a blank in the character's colour stands for it
 };
 std::array<Glyph, 256> glyphs;
 // A codeset of one byte per character (ISO-8859-1, -15 ...) instead of UTF-8:
@@ -177,7 +178,7 @@ void build_looks() {
 
 // The terminal's character set: UTF-8 where the locale's codeset is UTF-8 or
 // the locale says nothing (C, POSIX); a codeset the locale names otherwise
-// gets the characters it has and line drawing or '?' for the others.
+// gets the characters it has and a stand-in for the others (build_glyphs).
 void choose_character_set() {
   const char* locale = std::setlocale(LC_CTYPE, "");
   const char* codeset = locale != nullptr ? nl_langinfo(CODESET) : "";
@@ -185,21 +186,6 @@ void choose_character_set() {
                         std::strcmp(codeset, "ANSI_X3.4-1968") != 0 && MB_CUR_MAX == 1;
   if (!single_byte_codeset && (locale == nullptr || std::strcmp(codeset, "UTF-8") != 0))
     std::setlocale(LC_CTYPE, "C.UTF-8");  // without UTF-8 every glyph beyond ASCII would be dropped
-
-  for (int c = 0; c < 256; ++c) {
-    const char32_t u = cp437_to_unicode(static_cast<uint8_t>(c));
-    Glyph g;
-    g.wide = static_cast<wchar_t>(u);
-    if (single_byte_codeset && u >= 0x80) {
-      char bytes[MB_LEN_MAX];
-      std::mbstate_t state{};
-      if (std::wcrtomb(bytes, g.wide, &state) == static_cast<size_t>(-1)) {
-        g.acs = line_drawing_substitute(u);
-        g.wide = g.acs ? 0 : L'?';
-      }
-    }
-    glyphs[c] = g;
-  }
   high_bytes.fill(0);
   if (single_byte_codeset) {
     for (int b = 0x80; b < 0x100; ++b) {
@@ -208,6 +194,52 @@ void choose_character_set() {
       std::mbstate_t state{};
       if (std::mbrtowc(&w, &byte, 1, &state) == 1) high_bytes[b - 0x80] = static_cast<char32_t>(w);
     }
+  }
+}
+
+// Whether the terminal's line-drawing set has the character `acs` (terminfo
+// acsc lists them in pairs: ours, the terminal's).
+bool terminal_draws(char acs) {
+  const std::string pairs = capability("acsc");
+  for (std::size_t i = 0; i + 1 < pairs.size(); i += 2)
+    if (pairs[i] == acs) return true;
+  return false;
+}
+
+// A character the codeset lacks: the terminal's line-drawing character where
+// it has one that looks the same, else what reads as the same thing in
+// ASCII. Blocks and half blocks (button shadows, bars) become blanks in
+// their colour, an arrow its ASCII form, the window mark a star.
+Glyph stand_in(char32_t u) {
+  Glyph g;
+  const char acs = line_drawing_substitute(u);
+  switch (u) {
+    case U'█': case U'▄': case U'▀': case U'▌': case U'▐':
+      g.fill = true;
+      return g;
+    case U'■': g.wide = L'*'; return g;
+  }
+  const char ascii = line_drawing_ascii(u);
+  g.wide = ascii ? static_cast<wchar_t>(ascii) : L'?';
+  if (acs && terminal_draws(acs)) {
+    g.acs = acs;
+    g.wide = 0;
+  }
+  return g;
+}
+
+// How each character reaches the terminal, once its description is known.
+void build_glyphs() {
+  for (int c = 0; c < 256; ++c) {
+    const char32_t u = cp437_to_unicode(static_cast<uint8_t>(c));
+    Glyph g;
+    g.wide = static_cast<wchar_t>(u);
+    if (single_byte_codeset && u >= 0x80) {
+      char bytes[MB_LEN_MAX];
+      std::mbstate_t state{};
+      if (std::wcrtomb(bytes, g.wide, &state) == static_cast<size_t>(-1)) g = stand_in(u);
+    }
+    glyphs[c] = g;
   }
 }
 
@@ -223,7 +255,8 @@ void choose_character_set() {
 constexpr int shortest_clearable_run = 3;
 
 bool coloured_blank(const Cell& cell) {
-  return glyphs[cell.ch].wide == L' ' && !glyphs[cell.ch].acs && looks[cell.attr].pair != 0;
+  const Glyph& g = glyphs[cell.ch];
+  return g.wide == L' ' && !g.acs && !g.fill && looks[cell.attr].pair != 0;
 }
 
 // Sends line `line` of the screen copy, whole, to ncurses, which passes on
@@ -240,7 +273,9 @@ void put_line(int line) {
                                   : coloured_blank(row[i]) && i == screen_columns - 1;
     for (; i < end; ++i) {
       const Glyph& g = glyphs[row[i].ch];
-      const AttrLook& look = looks[row[i].attr];
+      // A block stands as a blank whose background is the block's colour.
+      const int fg = row[i].attr & 0x0F;
+      const AttrLook& look = g.fill ? looks[(fg & 0x07) << 4 | fg] : looks[row[i].attr];
       if (g.acs) {
         wchar_t wide[CCHARW_MAX + 1] = {};
         attr_t attrs = 0;
@@ -248,8 +283,8 @@ void put_line(int line) {
         getcchar(NCURSES_WACS(g.acs), wide, &attrs, &pair, nullptr);
         setcchar(&cells[i], wide, attrs | look.attrs, look.pair, nullptr);
       } else {
-        const wchar_t wide[2] = {g.wide, 0};
-        setcchar(&cells[i], wide, look.attrs | (mark ? A_INVIS : A_NORMAL), look.pair, nullptr);
+        const wchar_t wide[2] = {g.fill ? L' ' : g.wide, 0};
+        setcchar(&cells[i], wide, look.attrs | (mark || g.fill ? A_INVIS : A_NORMAL), look.pair, nullptr);
       }
     }
   }
@@ -308,6 +343,7 @@ bool open_on(FILE* out, FILE* in, const char* term) {
   term_screen = newterm(term, out, in);
   if (term_screen == nullptr) return false;
   set_term(term_screen);
+  build_glyphs();
   raw();
   noecho();
   nonl();

@@ -222,7 +222,8 @@ bool make_readable_copy(const std::string& file, std::string& dir, std::string& 
   std::fclose(in);
   if (!read_ok) return false;
 
-  const std::string text = readable_print_text(content, installed_printer_codes());
+  // The viewer runs on the terminal, in its codeset.
+  const std::string text = utf8_to_locale_text(readable_print_text(content, installed_printer_codes()));
 
   dir = make_private_directory();
   if (dir.empty()) return false;

@@ -11,7 +11,8 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from tmuxlib import check, run_tests, Tmux, leave_editor_and_quit, quit_olbrix, wait_for  # noqa: E402
+from tmuxlib import (check, run_tests, Tmux, first_difference, leave_editor_and_quit, locale_settings,  # noqa: E402
+                     quit_olbrix, screen_rows, wait_for)
 
 OLBRIX, DEMO = (os.path.abspath(p) for p in sys.argv[1:3])
 
@@ -149,30 +150,46 @@ def test_test_print_to_a_file_port(workdir):
 
 
 def test_test_print_shown_in_the_pager(workdir):
-    inst = installation(workdir)
-    seen = os.path.join(workdir, "gesehen.txt")
-    pager = os.path.join(workdir, "pager.sh")
-    with open(pager, "w") as f:
-        f.write(f'#!/bin/sh\ncat "$1" > {seen}\n')
-    os.chmod(pager, 0o755)
-    t = Tmux(workdir, f"env PAGER={pager} {OLBRIX} RECHNUNG.FGN", cwd=inst)
-    try:
-        check(t.wait_for_text("RECHNUNG.FGN"), "the editor did not open: " + t.capture())
-        before = t.capture()
-        t.keys("F9")
-        check(t.wait_for_text("Zeigen"), "F9 did not offer showing: " + t.capture())
-        t.keys("z")
-        check(wait_for(lambda: os.path.exists(seen) and os.path.getsize(seen) > 0, 10), "the pager got nothing")
-        check(t.wait_for_text("Zeigen"), "the offer did not come back after the pager: " + t.capture())
-        t.keys("Escape")
-        check(wait_for(lambda: t.capture() == before), "the screen did not come back cell for cell")
-        text = open(seen, "rb").read()
-        check(b"\x1b" not in text, "escape bytes in the readable copy")
-        check("Musterfirma" in text.decode("utf-8", "replace"), "the form's text is missing from the copy")
-        check(b"\r" not in text, "the copy keeps CR line ends")
-        check(leave_editor_and_quit(t) == 0, "exit code")
-    finally:
-        t.kill()
+    # The copy comes in the terminal's codeset; the screen comes back cell for
+    # cell, backgrounds included, after the pager had the terminal.
+    for codeset, name in ((None, "M\u00fcller".encode()), ("ISO-8859-1", b"M\xfcller")):
+        sub = os.path.join(workdir, codeset or "UTF-8")
+        os.mkdir(sub)
+        if codeset:
+            env = locale_settings(sub, codeset)
+            if env is None:
+                check(False, f"localedef could not make de_DE.{codeset} (package locales missing?)")
+                continue
+            lang = f"LOCPATH={env['LOCPATH']} LANG={env['LANG']} LC_ALL={env['LANG']} "
+        else:
+            lang = ""
+        inst = installation(sub)
+        seen = os.path.join(sub, "gesehen.txt")
+        pager = os.path.join(sub, "pager.sh")
+        with open(pager, "w") as f:
+            f.write(f'#!/bin/sh\ncat "$1" > {seen}\n')
+        os.chmod(pager, 0o755)
+        t = Tmux(sub, f"env {lang}PAGER={pager} {OLBRIX} RECHNUNG.FGN", cwd=inst)
+        try:
+            check(t.wait_for_text("RECHNUNG.FGN"), "the editor did not open: " + t.capture())
+            before = screen_rows(t)
+            t.keys("F9")
+            check(t.wait_for_text("Zeigen"), "F9 did not offer showing: " + t.capture())
+            t.keys("z")
+            check(wait_for(lambda: os.path.exists(seen) and os.path.getsize(seen) > 0, 10), "the pager got nothing")
+            check(t.wait_for_text("Zeigen"), "the offer did not come back after the pager: " + t.capture())
+            t.keys("Escape")
+            # (tmux reads a pane as UTF-8: its cells say nothing in a one-byte codeset.)
+            check(codeset or wait_for(lambda: screen_rows(t) == before),
+                  "the screen did not come back cell for cell: " + first_difference(t, before))
+            text = open(seen, "rb").read()
+            check(b"\x1b" not in text, "escape bytes in the readable copy")
+            check(b"Musterfirma" in text, "the form's text is missing from the copy")
+            check(name in text, f"the copy is not in the terminal's codeset ({codeset or 'UTF-8'})")
+            check(b"\r" not in text, "the copy keeps CR line ends")
+            check(leave_editor_and_quit(t) == 0, "exit code")
+        finally:
+            t.kill()
 
 
 def main():

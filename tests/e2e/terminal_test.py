@@ -269,10 +269,62 @@ def test_codesets(workdir):
     check(b"\x1b(0" in seen and b"lqqq" in seen, "ISO-8859-1: frames not drawn with the line-drawing set")
 
 
+# What stands for a character a one-byte codeset lacks, on a terminal whose
+# line-drawing set has no arrows or blocks (xterm's description): a block or
+# half block (button shadows) a blank in its colour, the arrows in ASCII,
+# the square (window mark, scroll box) a star.
+STAND_INS = {"\u2580": None, "\u2584": None, "\u2588": None, "\u25a0": "*",
+             "\u2191": "^", "\u2193": "v", "\u25b2": "^", "\u25bc": "v", "\u2190": "<", "\u2192": ">"}
+
+
+def file_box(workdir, locale):
+    """The file box of "Formular bearbeiten" as the eye sees it: rows 0-20."""
+    os.mkdir(workdir)
+    env = " ".join(f"{k}={locale[k]}" for k in ("LOCPATH", "LANG") if k in locale)
+    lang = locale.get("LANG", "C.UTF-8")
+    t = Tmux(workdir, f"env {env} LC_ALL={lang} TERM=xterm {OLBRIX}", cwd=installation(workdir))
+    try:
+        check(settled(t), f"menu bar not shown ({lang})")
+        for key in ("F10", "Right", "Enter", "Enter"):
+            t.keys(key)
+            time.sleep(0.3)
+        check(t.wait_for_text("Liste der Dateien"), f"no file box ({lang}): " + t.capture())
+        time.sleep(0.3)
+        return parse_cells(t.capture(escapes=True))[:21]
+    finally:
+        t.kill()
+
+
+def test_one_byte_codeset_stand_ins(workdir):
+    latin1 = locale_settings(workdir, "ISO-8859-1")
+    if latin1 is None:
+        check(False, "localedef could not make de_DE.ISO-8859-1 (package locales missing?)")
+        return
+    utf8 = file_box(os.path.join(workdir, "utf8"), {"LANG": "C.UTF-8"})
+    one_byte = file_box(os.path.join(workdir, "latin1"), latin1)
+    seen = set()
+    for y, (row, row1) in enumerate(zip(utf8, one_byte)):
+        for x, (cell, cell1) in enumerate(zip(row, row1)):
+            if cell.ch not in STAND_INS:
+                continue
+            seen.add(cell.ch)
+            want = STAND_INS[cell.ch]
+            if want is None:
+                check(cell1.ch == " " and cell1.bg == cell.fg & 7,
+                      f"{cell.ch!r} at {y},{x} is {cell1.ch!r} on {cell1.bg}, not a blank on {cell.fg & 7}")
+            else:
+                check(cell1.ch == want, f"{cell.ch!r} at {y},{x} is {cell1.ch!r}, not {want!r}")
+    # The box has button shadows, a scroll box and both arrows.
+    check({"\u25a0", "\u25b2", "\u25bc"} <= seen and seen & {"\u2580", "\u2584"},
+          f"the file box did not show what is tested: {seen}")
+    shown = "".join(c.ch for row in one_byte for c in row)
+    check("#" not in shown, "a '#' stands for something under ISO-8859-1")
+
+
 def main():
     return run_tests("terminal", (test_small_window, test_resize_in_pulldown, test_eight_colour_shadows,
                                   test_unusable_terminals, test_alt_x_stock_xterm, test_meta_mode_switched,
-                                  test_codesets))
+                                  test_codesets, test_one_byte_codeset_stand_ins))
 
 
 if __name__ == "__main__":

@@ -139,7 +139,8 @@ def parse_cells(text):
             if raw[i] == "\x1b":
                 m = re.match(r"\x1b\[([0-9;]*)m", raw[i:])
                 if not m:
-                    i += 1
+                    # A character set chosen (the line-drawing set: ESC ( 0) takes no cell.
+                    i += 3 if re.match(r"\x1b[()].", raw[i:]) else 1
                     continue
                 params = [int(p) if p else 0 for p in m.group(1).split(";")]
                 j = 0
@@ -182,6 +183,9 @@ def parse_cells(text):
                         bg = 0
                     j += 1
                 i += len(m.group(0))
+                continue
+            if raw[i] in "\x0e\x0f":  # shifts to and from the line-drawing set
+                i += 1
                 continue
             row.append(Cell(raw[i], fg, bg, bold, blink))
             i += 1
