@@ -150,6 +150,18 @@ inline bool print_row(long records, const comparison& c, const result& r) {
   return met;
 }
 
+// The most memory our program held in any run at any size, against the goal;
+// false when it is missed.
+inline bool print_memory(long peak_kb, long goal_kb) {
+  const bool met = peak_kb < goal_kb;
+  std::printf(
+      "\nSpeicher h\xC3\xB6"
+      "chstens %.1f MB bei jeder Gr\xC3\xB6\xC3\x9F"
+      "e (Ziel unter %ld MB)  %s\n",
+      static_cast<double>(peak_kb) / 1024.0, goal_kb / 1024, met ? "erreicht" : "NICHT erreicht");
+  return met;
+}
+
 // A temporary directory for the generated files, removed at the end.
 struct work_dir {
   fs::path path;

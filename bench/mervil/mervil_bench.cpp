@@ -1,11 +1,13 @@
-// MERVIL against cp and cat of the same files, on generated booking files
-// of 1,000, 10,000 and 65,535 bookings: the export of all bookings into a
-// new batch file against cp of a batch file of the same size (the same
-// bytes written), /SINGLE of the last booking against cat of the booking
-// and the batch file (both read through), and /DELETE of the last booking
-// against cat of the batch file; for comparison the file work of the export
-// alone (dd with fsync) against cp. Prints the medians of the CPU time and
-// their ratios; exits with 1 when a ratio misses its goal.
+// MERVIL against its floor and against cat, on generated booking files of
+// 1,000, 10,000 and 65,535 bookings and of 250,000 (several years): the
+// export of all bookings into a new batch file against durable_floor, which
+// reads the same files in the same pieces and writes a file of the batch
+// file's size the same durable way with nothing converted; /SINGLE of the
+// last booking against cat of the booking and the batch file (both read
+// through); /DELETE of the last booking against cat of the batch file; and,
+// without a goal, the export against cp of a batch file. Prints the medians
+// of the CPU time and their ratios; exits with 1 when a ratio or the memory
+// misses its goal.
 //
 //   mervil_bench [MERVIL program]     (VOQ_BENCH_RUNS: rounds, at least 11)
 #include <cstdio>
@@ -16,9 +18,15 @@
 
 namespace {
 
-// No way of starting dearer than half as much again as the copy or the
-// read of its files.
-constexpr double goal = 1.5;
+// The export no dearer than half as much again as its floor; /SINGLE and
+// /DELETE no more than a fifth dearer than reading their files. At 1,000
+// bookings the export is a few milliseconds, mostly the start of a process
+// and the durable replace, and its row is reported only.
+constexpr double goal_export = 1.5;
+constexpr double goal_read = 1.2;
+constexpr long smallest_with_goals = 10000;
+// And below 64 MB of memory at every size.
+constexpr long goal_memory_kb = 64 * 1024;
 
 }  // namespace
 
@@ -33,7 +41,8 @@ int main(int argc, char** argv) {
   bench::print_header("MERVIL", runs);
 
   bool all = true;
-  for (const long bookings : {1000L, 10000L, 65535L}) {
+  long peak_kb = 0;
+  for (const long bookings : {1000L, 10000L, 65535L, 250000L}) {
     const bench::fs::path dir = work.path / std::to_string(bookings);
     bench::fs::create_directory(dir);
     std::error_code error;
@@ -47,25 +56,35 @@ int main(int argc, char** argv) {
     }
     // The last booking of the generated file: the search goes through all.
     const std::string last = "RE-" + std::to_string(bookings);
-    // What the file work alone costs, for comparison: a file of the batch
-    // file's size written and flushed to the disk, as MERVIL must, with
-    // nothing read or composed.
-    const std::string batch_size = std::to_string(bench::fs::file_size(dir / "STAPEL.DBF"));
-    const bench::command file_work{{"dd", "if=/dev/zero", "of=BODEN.DBF", "bs=64K", "count=" + batch_size,
-                                    "iflag=count_bytes", "conv=fsync", "status=none"},
-                                   {"BODEN.DBF"}};
+    // The floor writes a file of the size of the batch file MERVIL wrote.
+    const bench::command floor{{FLOOR_PATH, "mervil", "GSFIBU.CNF", "BUCHUNG.DAT", "BODEN.DBF",
+                                std::to_string(bench::fs::file_size(dir / "STAPEL.DBF"))},
+                               {"BODEN.DBF"}};
+    const bench::command export_all{{mervil, "BUCHUNG.DAT", "NEU.DBF"}, {"NEU.DBF"}};
     const std::vector<bench::comparison> comparisons = {
-        {"Export / cp einer Stapeldatei", {{mervil, "BUCHUNG.DAT", "NEU.DBF"}, {"NEU.DBF"}},
-         {{"cp", "STAPEL.DBF", "KOPIE.DBF"}, {"KOPIE.DBF"}}, goal},
+        {"Export / Untergrenze", export_all, floor, bookings >= smallest_with_goals ? goal_export : 0},
         {"/SINGLE / cat Buchungs- und Stapeldatei",
          {{mervil, "/SINGLE", "BUCHUNG.DAT", "STAPEL.DBF", last}, {}},
-         {{"cat", "BUCHUNG.DAT", "STAPEL.DBF"}, {}}, goal},
-        {"/DELETE / cat der Stapeldatei", {{mervil, "/DELETE", "-", "STAPEL.DBF", last}, {}},
-         {{"cat", "STAPEL.DBF"}, {}}, goal},
-        {"Untergrenze Export: dd mit fsync / cp", file_work, {{"cp", "STAPEL.DBF", "KOPIE.DBF"}, {"KOPIE.DBF"}}, 0},
+         {{"cat", "BUCHUNG.DAT", "STAPEL.DBF"}, {}},
+         goal_read},
+        {"/DELETE / cat der Stapeldatei",
+         {{mervil, "/DELETE", "-", "STAPEL.DBF", last}, {}},
+         {{"cat", "STAPEL.DBF"}, {}},
+         goal_read},
+        {"Export / cp einer Stapeldatei", export_all, {{"cp", "STAPEL.DBF", "KOPIE.DBF"}, {"KOPIE.DBF"}}, 0},
     };
-    for (const bench::comparison& c : comparisons) all = bench::print_row(bookings, c, bench::measure(c, dir, runs)) && all;
+    for (const bench::comparison& c : comparisons) {
+      const bench::result r = bench::measure(c, dir, runs);
+      all = bench::print_row(bookings, c, r) && all;
+      peak_kb = std::max(peak_kb, r.ours_peak_kb);
+    }
   }
-  std::printf("\nUntergrenze Export: eine Datei der Gr\xC3\xB6\xC3\x9F" "e der Stapeldatei dauerhaft geschrieben, ohne Lesen und Umwandeln.\n");
-  return all ? 0 : 1;
+  std::printf(
+      "\nUntergrenze: dieselben Dateien in denselben St\xC3\xBC"
+      "cken gelesen, eine Datei der Gr\xC3\xB6\xC3\x9F"
+      "e der Stapeldatei\n"
+      "ebenso dauerhaft geschrieben (tempor\xC3\xA4re Datei, fsync, rename, fsync des Ordners), ohne "
+      "Umwandlung.\n");
+  const bool memory = bench::print_memory(peak_kb, goal_memory_kb);
+  return all && memory ? 0 : 1;
 }
