@@ -1,7 +1,7 @@
 // The file work a converter cannot avoid, as the floor the benchmarks
 // measure it against: every byte the program reads, read in the pieces it
 // reads in, and every byte it writes (files of its outputs' sizes), written
-// in its pieces and put in place the way it puts them (a temporary file
+// in large pieces and put in place the way it puts them (a temporary file
 // beside the target, fsync, rename, fsync of the folder), with nothing
 // converted. One mode per program:
 //
@@ -26,8 +26,10 @@ namespace {
 
 // The pieces the programs read in: small text files (mask, configuration)
 // through stdio's buffer, a VOQ database in whole records of up to 64 KB
-// after its two-byte record count, a booking file in 64 KB. Both write their
-// data files through the dBASE layer, in pieces of dbf_append_piece.
+// after its two-byte record count, a booking file in 64 KB. The outputs are
+// written from the start in pieces of dbf_append_piece, the steps of the
+// dBASE layer, each beginning where a piece of the file does: the least
+// the system makes of writing a file that size.
 constexpr std::size_t text_piece = 4096;
 constexpr std::size_t database_piece = 64 * 1024;
 constexpr std::size_t booking_piece = 64 * 1024;

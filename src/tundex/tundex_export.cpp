@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -364,8 +365,8 @@ int plan_record_layout(export_run& run, const voq_mask& mask) {
 // The records of the database into the data file, and their keys into the
 // index. Each record is composed where it is written from: in a piece of
 // many records, handed to the data file whole when it holds
-// dbf_append_piece bytes, the steps in which the data file writes records
-// appended one by one.
+// tundex_write_piece bytes. The records are taken from the reader's buffer
+// one piece of the file after the other.
 int write_records(export_run& run) {
   const record_layout& layout = run.layout;
   voq_database& database = run.database;
@@ -375,8 +376,10 @@ int write_records(export_run& run) {
   const std::vector<export_field>& fields = run.fields;
   outputs& out = run.out;
   const std::size_t record_size = layout.dbase_length;
-  const long per_piece = static_cast<long>((dbf_append_piece + record_size - 1) / record_size);
-  std::vector<char> piece(static_cast<std::size_t>(per_piece) * record_size + record_slack);
+  const long per_piece = static_cast<long>((tundex_write_piece + record_size - 1) / record_size);
+  // Not cleared first: every record is written whole before it goes out.
+  const std::unique_ptr<char[]> piece(
+      new char[static_cast<std::size_t>(per_piece) * record_size + record_slack]);
   long in_piece = 0;
   long appended = dbf_record_count(dbf);
   // A record at the end of the reader's buffer is read from a copy with room behind it.
@@ -387,73 +390,72 @@ int write_records(export_run& run) {
 
   record_progress progress;
   start_record_progress(progress, count);
-  for (long k = 0; k < count; ++k) {
-    if ((k & 0xFF) == 0) show_record_progress(progress, k + 1);
-    std::string_view record;
+  auto stop = [&](long k, const std::string& headline, int exit_code) {
+    finish_record_progress(progress, k + 1);
+    close_database_file(database);
+    return remove_outputs_and_report(out, headline, exit_code);
+  };
+  for (long k = 0; k < count;) {
+    std::string_view first;
     int error_number = 0;
-    if (read_database_record(database, k, record, error_number) != database_ok) {
-      finish_record_progress(progress, k + 1);
-      close_database_file(database);
-      return remove_outputs_and_report(
-          out,
-          "Fehler beim Lesen der VOQ/VOQKASSE-Datendatei (" +
-              (error_number ? db_errno_text(error_number) : std::string("Datei zu kurz")) + ")",
-          tundex_bad_input);
-    }
-    // Deleted records lack the end mark; they are passed over, but counted.
-    if (!record_is_valid(record)) continue;
+    if (read_database_record(database, k, first, error_number) != database_ok)
+      return stop(k,
+                  "Fehler beim Lesen der VOQ/VOQKASSE-Datendatei (" +
+                      (error_number ? db_errno_text(error_number) : std::string("Datei zu kurz")) + ")",
+                  tundex_bad_input);
+    // The records of the buffer from k on; those with room behind them in it are read in place.
+    const std::size_t length = first.size();
+    const long last = database.chunk_first + database.chunk_records;
+    const char* const chunk_end = first.data() + static_cast<std::size_t>(last - k) * length;
+    for (const char* voq_record = first.data(); k < last; ++k, voq_record += length) {
+      if ((k & 0xFF) == 0) show_record_progress(progress, k + 1);
+      const std::string_view record(voq_record, length);
+      // Deleted records lack the end mark; they are passed over, but counted.
+      if (!record_is_valid(record)) continue;
 
-    const char* voq = record.data();
-    const char* const chunk_end =
-        database.chunk.get() + static_cast<std::size_t>(database.chunk_records) * database.record_length;
-    if (record.size() != layout.voq_length || voq + record.size() + record_slack > chunk_end) {
-      std::copy(record.begin(), record.end(), padded.begin());
-      voq = padded.data();
-    }
-    char* const slot = piece.data() + static_cast<std::size_t>(in_piece) * record_size;
-    if (const int bad = record_quick(layout, voq, slot); bad >= 0) {
-      // The value lives in the reader's buffer: the message is made before it goes.
-      const export_field& f = fields[static_cast<std::size_t>(bad)];
-      const std::string value(record_field_value(record, f.offset, f.length));
-      const std::string headline = "Datensatz Nr. " + std::to_string(k + 1) + ": Wert \"" + value +
-                                   "\" passt nicht in das DBASE-Feld " + f.dbase.name + " (" +
-                                   number_field_text(f.dbase) + ")";
-      finish_record_progress(progress, k + 1);
-      close_database_file(database);
-      return report_write_failure(out, headline);
-    }
-    const long recno = appended + in_piece + 1;
-    if (++in_piece == per_piece) {
-      if (dbf_append_records(dbf, piece.data(), in_piece) != db_ok) {
-        finish_record_progress(progress, k + 1);
-        close_database_file(database);
-        return report_write_failure(out, "Fehler beim Schreiben: " + db_error_detail);
+      const char* voq = voq_record;
+      if (length != layout.voq_length || voq + length + record_slack > chunk_end) {
+        std::copy(record.begin(), record.end(), padded.begin());
+        voq = padded.data();
       }
-      appended += in_piece;
-      in_piece = 0;
-    }
-    if (with_index) {
-      const std::string_view raw(slot + key_offset, key_length);
-      int result = db_ok;
-      if (key_field.dbase.type == 'L')
-        result = ndx_add_key_text(ndx, raw == "T" || raw == "Y" ? "T" : "F", recno);
-      else if (key_field.dbase.type == 'D')
-        result = ndx_add_key_double(ndx, date_key(raw), recno);
-      else if (key_type == 'N')
-        result = ndx_add_key_double(ndx, number_key(raw), recno);
-      else
-        result = ndx_add_key_text(ndx, raw, recno);
-      if (result != db_ok) {
-        finish_record_progress(progress, k + 1);
-        close_database_file(database);
-        return report_write_failure(out, "Index nicht m\x94glich: " + db_error_detail);
+      char* const slot = piece.get() + static_cast<std::size_t>(in_piece) * record_size;
+      if (const int bad = record_quick(layout, voq, slot); bad >= 0) {
+        // The value lives in the reader's buffer: the message is made before it goes.
+        const export_field& f = fields[static_cast<std::size_t>(bad)];
+        const std::string value(record_field_value(record, f.offset, f.length));
+        return stop(k,
+                    "Datensatz Nr. " + std::to_string(k + 1) + ": Wert \"" + value +
+                        "\" passt nicht in das DBASE-Feld " + f.dbase.name + " (" +
+                        number_field_text(f.dbase) + ")",
+                    tundex_write_failed);
+      }
+      const long recno = appended + in_piece + 1;
+      if (++in_piece == per_piece) {
+        if (dbf_append_records(dbf, piece.get(), in_piece) != db_ok)
+          return stop(k, "Fehler beim Schreiben: " + db_error_detail, tundex_write_failed);
+        appended += in_piece;
+        in_piece = 0;
+      }
+      if (with_index) {
+        const std::string_view raw(slot + key_offset, key_length);
+        int result = db_ok;
+        if (key_field.dbase.type == 'L')
+          result = ndx_add_key_text(ndx, raw == "T" || raw == "Y" ? "T" : "F", recno);
+        else if (key_field.dbase.type == 'D')
+          result = ndx_add_key_double(ndx, date_key(raw), recno);
+        else if (key_type == 'N')
+          result = ndx_add_key_double(ndx, number_key(raw), recno);
+        else
+          result = ndx_add_key_text(ndx, raw, recno);
+        if (result != db_ok)
+          return stop(k, "Index nicht m\x94glich: " + db_error_detail, tundex_write_failed);
       }
     }
   }
   finish_record_progress(progress, count);
   close_database_file(database);
 
-  if ((in_piece > 0 && dbf_append_records(dbf, piece.data(), in_piece) != db_ok) || dbf_close(dbf) != db_ok)
+  if ((in_piece > 0 && dbf_append_records(dbf, piece.get(), in_piece) != db_ok) || dbf_close(dbf) != db_ok)
     return report_write_failure(out, "Fehler beim Schreiben: " + db_error_detail);
   return go_on;
 }

@@ -22,14 +22,17 @@ struct record_field {
 };
 
 // A step of the quick way: a run of text fields that lie one after the
-// other in both records, copied in one pass, or one field of another type.
+// other in both records, or one field of another type, with what it needs
+// of the field at hand.
 struct record_step {
   std::size_t field = 0;  // the (first) field
-  bool text = false;
-  // A run: where it lies in either record, its length, and for each 64
-  // bytes of it a word whose bit k is 0 where byte k begins a field.
-  std::size_t voq_from = 0, out_from = 0, length = 0;
-  std::vector<uint64_t> inside;
+  char type = 'C';        // of the field, 'C' for a run
+  // Where it lies in either record and its length (a run: of all its
+  // fields), the length of the VOQ value and the decimals of an N field.
+  std::size_t voq_from = 0, out_from = 0, length = 0, voq_length = 0, decimals = 0;
+  // A run: for each 16 bytes of it a word whose bit k is 0 where byte k
+  // begins a field or lies behind the run.
+  std::vector<uint16_t> inside;
 };
 
 struct record_layout {

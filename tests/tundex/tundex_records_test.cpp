@@ -4,6 +4,8 @@
 // that ends a value, umlauts, numbers of every form, dates that are none).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -167,9 +169,47 @@ TEST(TundexRecords, TheQuickWayGivesTheBytesOfTheGeneralWay) {
   EXPECT_LT(misfits, records / 2);
 }
 
-// Text fields one after the other are blanked behind their NULs in runs of
-// 64 bytes: fields that begin and end on either side of those boundaries,
-// a NUL as a field's first byte, on a boundary, and the last byte of one.
+// Every day and month from 00 to 39 of every two-digit year, in date
+// fields of 8 and 9 bytes and beside a number field, and with a byte in
+// any place changed to what a date does not hold there: the quick way reads
+// them as the general way does.
+TEST(TundexRecords, DatesOfTwoDigitYearsAsTheGeneralWayReadsThem) {
+  for (const std::size_t voq_length : {8, 9}) {
+    record_layout layout;
+    layout.fields.push_back({0, voq_length, 1, 8, 'D', 0});
+    layout.fields.push_back({voq_length, 3, 9, 3, 'N', 0});
+    layout.voq_length = voq_length + 4;
+    layout.dbase_length = 12;
+    check_record_layout(layout);
+    ASSERT_TRUE(layout.quick);
+    long checked = 0;
+    for (int year = 0; year < 100; ++year) {
+      for (int month = 0; month < 20; ++month) {
+        for (int day = 0; day < 40; ++day) {
+          char date[16];
+          std::snprintf(date, sizeof date, "%02d.%02d.%02d", day, month, year);
+          std::string record = std::string(date) + std::string(voq_length - 8, '\0') + "12\0\xDB";
+          record += std::string(record_slack, '7');
+          // Now and then one byte that makes it no date: a letter, a NUL, a blank.
+          if ((day + month + year) % 7 == 0) record[static_cast<std::size_t>(day + year) % 8] = "x\0 /"[year % 4];
+          std::string quick(layout.dbase_length + record_slack, '#');
+          std::string general(layout.dbase_length + record_slack, '#');
+          ASSERT_EQ(record_quick(layout, record.data(), quick.data()), -1);
+          ASSERT_EQ(record_general(layout, record.data(), general.data()), -1);
+          ASSERT_EQ(quick.substr(0, layout.dbase_length), general.substr(0, layout.dbase_length))
+              << '"' << record.substr(0, voq_length) << '"';
+          ++checked;
+        }
+      }
+    }
+    EXPECT_EQ(checked, 80000);
+  }
+}
+
+// Text fields one after the other are blanked behind their NULs, 64 and 16
+// bytes at a time: fields that begin and end on either side of those
+// boundaries, a NUL as a field's first byte, on a boundary, and the last
+// byte of one; behind it NULs only (as VOQ writes them) or other bytes too.
 TEST(TundexRecords, TextRunsBlankEachFieldBehindItsOwnNul) {
   record_layout layout;
   std::size_t voq = 0, dbase = 1;
@@ -190,11 +230,17 @@ TEST(TundexRecords, TextRunsBlankEachFieldBehindItsOwnNul) {
     for (const record_field& f : layout.fields) {
       std::string v(f.voq_length, 'a');
       for (char& c : v) c = static_cast<char>('a' + below(26));
-      // The NUL at the start, at the end, on a boundary of 64 bytes, or anywhere; or none.
-      const std::size_t boundary = (64 - record.size() % 64) % 64;
-      const std::size_t choices[] = {0, f.voq_length - 1, boundary, below(f.voq_length), f.voq_length};
-      const std::size_t nul = choices[below(5)];
-      if (nul < f.voq_length) v[nul] = '\0';
+      // The NUL at the start, at the end, on either side of a boundary of 64
+      // or 16 bytes (any of those in the field), or anywhere; or none.
+      const std::size_t to64 = (64 - record.size() % 64) % 64 + 64 * below(f.voq_length / 64 + 1);
+      const std::size_t to16 = (16 - record.size() % 16) % 16 + 16 * below(f.voq_length / 16 + 1);
+      const std::size_t choices[] = {0,   f.voq_length - 1, to64, to64 - 1, to16, to16 - 1, below(f.voq_length),
+                                     f.voq_length};
+      const std::size_t nul = choices[below(std::size(choices))];
+      if (nul < f.voq_length) {
+        v[nul] = '\0';
+        if (below(2) == 0) std::fill(v.begin() + static_cast<std::ptrdiff_t>(nul), v.end(), '\0');
+      }
       record += v;
     }
     record += '\xDB';
