@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -28,6 +29,8 @@ constexpr unsigned char header_end = 0x0D;
 constexpr unsigned char file_end = 0x1A;
 constexpr unsigned char language_cp437 = 0x01;
 constexpr std::size_t append_buffer_size = dbf_append_piece;
+// The pages the system keeps files in (or a multiple of them).
+constexpr off_t file_page = 4096;
 
 struct dbf_state {
   int fd = -1;
@@ -42,6 +45,13 @@ struct dbf_state {
   std::string record;      // the record buffer
   long current = 0;        // its record number, 0 for none
   std::string pending;     // appended records not yet written
+  // Records composed in place (dbf_record_room): room[0, room_kept) are the
+  // last bytes of the records added, not yet written (the file holds those
+  // before them up to the start of a page); the room for the next ones
+  // follows. The end mark is due when records went out without it.
+  std::vector<char> room;
+  std::size_t room_kept = 0;
+  bool end_mark_due = false;
   bool header_dirty = false;
 
   dbf_state() = default;
@@ -98,9 +108,31 @@ int dbf_write_failure(const dbf_state& f, int error_number) {
   return record_failure(db_err_write, error_number, f.name + ": " + db_errno_text(error_number));
 }
 
+// Writes what is kept of the records composed in place, followed by the
+// end-of-file mark. When that fails, the records are gone and the count
+// says so.
+int flush_room(dbf_state& f) {
+  if (f.room_kept == 0 && !f.end_mark_due) return succeed();
+  f.room.resize(std::max(f.room.size(), f.room_kept + 1));
+  f.room[f.room_kept] = static_cast<char>(file_end);
+  const off_t at = record_offset(f, f.record_count + 1) - static_cast<off_t>(f.room_kept);
+  const int err = write_fully(f.fd, f.room.data(), f.room_kept + 1, at);
+  f.room_kept = 0;
+  f.end_mark_due = false;
+  if (err != 0) {
+    f.record_count = f.written_count;
+    if (f.current > f.record_count) f.current = 0;
+    return dbf_write_failure(f, err);
+  }
+  f.written_count = f.record_count;
+  f.header_dirty = true;
+  return succeed();
+}
+
 // Writes the pending records, followed by the end-of-file mark. When that
 // fails, the records are gone and the count says so.
 int flush_pending(dbf_state& f) {
+  if (flush_room(f) != db_ok) return db_status;
   if (f.pending.empty()) return succeed();
   f.pending.push_back(static_cast<char>(file_end));
   int err = write_fully(f.fd, f.pending.data(), f.pending.size(), record_offset(f, f.written_count + 1));
@@ -547,6 +579,7 @@ int dbf_go(int handle, long recno) {
   if (f == nullptr) return bad_handle_failure();
   if (recno < 1 || recno > f->record_count)
     return record_failure(db_err_record, 0, "Datensatz " + std::to_string(recno) + " existiert nicht");
+  if (flush_room(*f) != db_ok) return db_status;
   const auto length = static_cast<std::size_t>(f->record_length);
   if (recno > f->written_count) {
     f->record.assign(f->pending, static_cast<std::size_t>(recno - f->written_count - 1) * length, length);
@@ -600,6 +633,7 @@ int dbf_append(int handle, long& recno) {
   recno = 0;
   dbf_state* f = appendable(handle, 1);
   if (f == nullptr) return db_status;
+  if (flush_room(*f) != db_ok) return db_status;
   f->record[0] = ' ';
   f->pending += f->record;
   ++f->record_count;
@@ -630,6 +664,58 @@ int dbf_append_records(int handle, const char* records, long count) {
   return succeed();
 }
 
+int dbf_record_room(int handle, long count, std::size_t slack, std::span<char>& room) {
+  room = {};
+  dbf_state* f = appendable(handle, count > 0 ? count : 0);
+  if (f == nullptr) return db_status;
+  if (count < 0) return record_failure(db_err_record, 0, f->name + ": keine Satzanzahl");
+  // Records appended one by one go first, in their order.
+  if (!f->pending.empty() && flush_pending(*f) != db_ok) return db_status;
+  const std::size_t bytes = static_cast<std::size_t>(count) * static_cast<std::size_t>(f->record_length);
+  try {
+    // One byte more for the end mark behind the records.
+    f->room.resize(f->room_kept + bytes + std::max<std::size_t>(slack, 1));
+  } catch (const std::bad_alloc&) {
+    return record_failure(db_err_memory, 0, "nicht genug Speicher");
+  }
+  room = std::span<char>(f->room.data() + f->room_kept, bytes + slack);
+  return succeed();
+}
+
+int dbf_add_records(int handle, long count) {
+  dbf_state* f = appendable(handle, count > 0 ? count : 0);
+  if (f == nullptr) return db_status;
+  const std::size_t length = static_cast<std::size_t>(f->record_length);
+  if (count < 0 || f->room.size() < f->room_kept + static_cast<std::size_t>(count) * length)
+    return record_failure(db_err_record, 0, f->name + ": mehr Datens\x84tze als Platz");
+  if (count == 0) return succeed();
+  const std::size_t bytes = f->room_kept + static_cast<std::size_t>(count) * length;
+  const off_t start = record_offset(*f, f->record_count + 1) - static_cast<off_t>(f->room_kept);
+  const off_t end = start + static_cast<off_t>(bytes);
+  const off_t written_end = end - end % file_page;
+  f->record_count += count;
+  f->current = 0;
+  f->header_dirty = true;
+  if (written_end <= start) {
+    f->room_kept = bytes;
+    return succeed();
+  }
+  const auto out = static_cast<std::size_t>(written_end - start);
+  const int err = write_fully(f->fd, f->room.data(), out, start);
+  if (err != 0) {
+    f->record_count = f->written_count;
+    f->room_kept = 0;
+    f->end_mark_due = false;
+    return dbf_write_failure(*f, err);
+  }
+  std::memmove(f->room.data(), f->room.data() + out, bytes - out);
+  f->room_kept = bytes - out;
+  f->end_mark_due = true;
+  // The records wholly in the file; the next one may have begun there.
+  f->written_count = static_cast<long>((written_end - f->header_length) / f->record_length);
+  return succeed();
+}
+
 int dbf_replace(int handle) {
   dbf_state* f = dbf_by_handle(handle);
   if (f == nullptr) return bad_handle_failure();
@@ -640,6 +726,7 @@ int dbf_replace(int handle) {
                               "ffnet");
   if (f->current < 1 || f->current > f->record_count)
     return record_failure(db_err_record, 0, "kein aktueller Datensatz");
+  if (flush_room(*f) != db_ok) return db_status;
   const auto length = static_cast<std::size_t>(f->record_length);
   if (f->current > f->written_count) {
     f->pending.replace(static_cast<std::size_t>(f->current - f->written_count - 1) * length, length,
@@ -662,6 +749,7 @@ int dbf_delete(int handle) {
                           f->name +
                               ": nur zum Lesen ge\x94"
                               "ffnet");
+  if (flush_room(*f) != db_ok) return db_status;
   f->record[0] = '*';
   if (f->current > f->written_count) {
     f->pending[static_cast<std::size_t>(f->current - f->written_count - 1) *

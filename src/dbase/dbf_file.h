@@ -90,6 +90,17 @@ int dbf_append(int handle, long& recno);
 // in buffers of their own. Checked and reported as dbf_append; when writing
 // fails none of them counts. Leaves no current record.
 int dbf_append_records(int handle, const char* records, long count);
+// For converters that compose many records in place: room in the data
+// file's own buffer for `count` records of the file's record length
+// (deletion flag first) and `slack` bytes behind them, valid until the next
+// call on the handle; then dbf_add_records adds the first `count` of them
+// to the file. The buffer goes out in writes that begin and end where the
+// pages of the file do, which the system takes at less cost than writes
+// that split its pages; the end of the last record waits for the next
+// records, dbf_flush or dbf_close. When writing fails, the records that
+// waited are lost as well, and the record count says so.
+int dbf_record_room(int handle, long count, std::size_t slack, std::span<char>& room);
+int dbf_add_records(int handle, long count);
 // Writes the record buffer over the current record.
 int dbf_replace(int handle);
 // Marks the current record deleted in the file.

@@ -24,11 +24,6 @@ struct export_field {
   std::size_t length = 0;
 };
 
-// The records go to the data file in pieces of about this many bytes: the
-// system takes a large write into its cache at less cost than four of
-// dbf_append_piece.
-constexpr std::size_t tundex_write_piece = 1024 * 1024;
-
 // The dBASE field list for a mask, with valid, distinct names.
 std::vector<export_field> build_export_fields(const voq_mask& mask);
 

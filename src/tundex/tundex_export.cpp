@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <memory>
+#include <new>
 #include <span>
 #include <string>
 
@@ -363,10 +363,10 @@ int plan_record_layout(export_run& run, const voq_mask& mask) {
 }
 
 // The records of the database into the data file, and their keys into the
-// index. Each record is composed where it is written from: in a piece of
-// many records, handed to the data file whole when it holds
-// tundex_write_piece bytes. The records are taken from the reader's buffer
-// one piece of the file after the other.
+// index. Each record is composed where it is written from: in the data
+// file's room for a piece of dbf_append_piece bytes of records, added to the
+// file whole. The records are taken from the reader's buffer one piece of
+// the file after the other.
 int write_records(export_run& run) {
   const record_layout& layout = run.layout;
   voq_database& database = run.database;
@@ -376,12 +376,19 @@ int write_records(export_run& run) {
   const std::vector<export_field>& fields = run.fields;
   outputs& out = run.out;
   const std::size_t record_size = layout.dbase_length;
-  const long per_piece = static_cast<long>((tundex_write_piece + record_size - 1) / record_size);
-  // Not cleared first: every record is written whole before it goes out.
-  const std::unique_ptr<char[]> piece(
-      new char[static_cast<std::size_t>(per_piece) * record_size + record_slack]);
+  const long per_piece = static_cast<long>((dbf_append_piece + record_size - 1) / record_size);
   long in_piece = 0;
   long appended = dbf_record_count(dbf);
+  std::span<char> room;
+  auto make_room = [&] {
+    const int result = dbf_record_room(dbf, per_piece, record_slack, room);
+    if (result == db_err_memory) throw std::bad_alloc();
+    return result == db_ok;
+  };
+  if (!make_room()) {
+    close_database_file(database);
+    return report_write_failure(out, "Fehler beim Schreiben: " + db_error_detail);
+  }
   // A record at the end of the reader's buffer is read from a copy with room behind it.
   std::vector<char> padded(layout.voq_length + record_slack);
   const export_field& key_field = fields[0];
@@ -418,7 +425,7 @@ int write_records(export_run& run) {
         std::copy(record.begin(), record.end(), padded.begin());
         voq = padded.data();
       }
-      char* const slot = piece.get() + static_cast<std::size_t>(in_piece) * record_size;
+      char* const slot = room.data() + static_cast<std::size_t>(in_piece) * record_size;
       if (const int bad = record_quick(layout, voq, slot); bad >= 0) {
         // The value lives in the reader's buffer: the message is made before it goes.
         const export_field& f = fields[static_cast<std::size_t>(bad)];
@@ -430,12 +437,7 @@ int write_records(export_run& run) {
                     tundex_write_failed);
       }
       const long recno = appended + in_piece + 1;
-      if (++in_piece == per_piece) {
-        if (dbf_append_records(dbf, piece.get(), in_piece) != db_ok)
-          return stop(k, "Fehler beim Schreiben: " + db_error_detail, tundex_write_failed);
-        appended += in_piece;
-        in_piece = 0;
-      }
+      // The key before the piece goes out: the room is then the next piece's.
       if (with_index) {
         const std::string_view raw(slot + key_offset, key_length);
         int result = db_ok;
@@ -450,12 +452,18 @@ int write_records(export_run& run) {
         if (result != db_ok)
           return stop(k, "Index nicht m\x94glich: " + db_error_detail, tundex_write_failed);
       }
+      if (++in_piece == per_piece) {
+        if (dbf_add_records(dbf, in_piece) != db_ok || !make_room())
+          return stop(k, "Fehler beim Schreiben: " + db_error_detail, tundex_write_failed);
+        appended += in_piece;
+        in_piece = 0;
+      }
     }
   }
   finish_record_progress(progress, count);
   close_database_file(database);
 
-  if ((in_piece > 0 && dbf_append_records(dbf, piece.get(), in_piece) != db_ok) || dbf_close(dbf) != db_ok)
+  if ((in_piece > 0 && dbf_add_records(dbf, in_piece) != db_ok) || dbf_close(dbf) != db_ok)
     return report_write_failure(out, "Fehler beim Schreiben: " + db_error_detail);
   return go_on;
 }

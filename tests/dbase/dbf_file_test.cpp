@@ -4,12 +4,14 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -321,6 +323,71 @@ TEST_F(DbfFile, WholeRecordsAppendInOrderWithSingleOnes) {
   EXPECT_EQ(error_number, EFBIG);
   ASSERT_EQ(dbf_close(h), db_ok);
   EXPECT_EQ(le32(bytes(p), 4), 4u);
+}
+
+// Records composed in the file's own room go out as whole records given at
+// once do: in pieces of every size (none, within a page, across many),
+// after one appended by itself, with a record still waiting read back; and
+// a write the file system refuses counts none of the records that waited.
+TEST_F(DbfFile, RecordsComposedInPlaceGiveTheBytesOfWholeRecords) {
+  auto record = [](long n) {
+    std::string r = " Satz" + std::to_string(100000 + n).substr(1);
+    return r + std::string(32 - r.size(), ' ');
+  };
+  const std::vector<long> pieces = {3, 200, 1, 0, 517, 128, 64, 1000, 37};
+  const std::string whole = path("GANZ.DBF"), in_place = path("VORORT.DBF");
+  int a = make_sample(whole, {{"eins", "1"}});
+  int b = make_sample(in_place, {{"eins", "1"}});
+  long n = 1;
+  for (const long count : pieces) {
+    std::string block;
+    for (long k = 0; k < count; ++k) block += record(++n);
+    ASSERT_EQ(dbf_append_records(a, block.data(), count), db_ok);
+    std::span<char> room;
+    ASSERT_EQ(dbf_record_room(b, count, 64, room), db_ok);
+    ASSERT_EQ(room.size(), block.size() + 64);
+    std::copy(block.begin(), block.end(), room.begin());
+    std::fill(room.begin() + static_cast<std::ptrdiff_t>(block.size()), room.end(), '#');
+    ASSERT_EQ(dbf_add_records(b, count), db_ok);
+    EXPECT_EQ(dbf_record_count(b), n);
+  }
+  // The last record may still wait in the room.
+  std::string text;
+  ASSERT_EQ(dbf_go(b, n), db_ok);
+  dbf_get_text(b, 0, text);
+  EXPECT_EQ(text, "Satz01951");
+  std::span<char> room;
+  ASSERT_EQ(dbf_record_room(b, 1, 0, room), db_ok);
+  std::copy_n(record(++n).begin(), 32, room.begin());
+  ASSERT_EQ(dbf_add_records(b, 1), db_ok);
+  ASSERT_EQ(dbf_append_records(a, record(n).data(), 1), db_ok);
+  EXPECT_EQ(dbf_add_records(b, 2), db_err_record);  // more than there is room for
+  ASSERT_EQ(dbf_close(a), db_ok);
+  ASSERT_EQ(dbf_close(b), db_ok);
+  EXPECT_EQ(bytes(in_place), bytes(whole));
+  EXPECT_EQ(le32(bytes(in_place), 4), 1952u);
+
+  // A page's worth of records that the file system refuses: none of them counts.
+  ASSERT_EQ(dbf_open(in_place, dbf_read_write, b), db_ok);
+  struct rlimit old_limit {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old_limit;
+  small.rlim_cur = fs::file_size(in_place) + 40;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  ASSERT_EQ(dbf_record_room(b, 10, 0, room), db_ok);
+  ASSERT_EQ(dbf_add_records(b, 10), db_ok);  // they wait
+  ASSERT_EQ(dbf_record_room(b, 300, 0, room), db_ok);
+  std::fill(room.begin(), room.end(), ' ');
+  const int result = dbf_add_records(b, 300);
+  const int error_number = db_errno;
+  setrlimit(RLIMIT_FSIZE, &old_limit);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(result, db_err_write);
+  EXPECT_EQ(error_number, EFBIG);
+  EXPECT_EQ(dbf_record_count(b), 1952);
+  ASSERT_EQ(dbf_close(b), db_ok);
+  EXPECT_EQ(le32(bytes(in_place), 4), 1952u);
 }
 
 TEST_F(DbfFile, FieldListsDbaseIIIRefuses) {
