@@ -9,14 +9,19 @@
 // machine busy for a while slows both alike, and their medians are compared.
 #pragma once
 
+#include <elf.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -128,8 +133,58 @@ inline std::string thousands(long n) {
   return s;
 }
 
-inline void print_header(const char* title, int runs) {
-  std::printf("%s\nMedian der CPU-Zeit (Benutzer + System) aus %d abwechselnden L\xC3\xA4ufen\n\n", title, runs);
+// The shared libraries a 64-bit ELF program names (DT_NEEDED); false when
+// the file is no such program.
+inline bool needed_libraries(const fs::path& program, std::vector<std::string>& needed) {
+  std::ifstream in(program, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Elf64_Ehdr header;
+  if (bytes.size() < sizeof header) return false;
+  std::memcpy(&header, bytes.data(), sizeof header);
+  if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64) return false;
+  auto read = [&](auto& to, std::uint64_t offset) {
+    if (offset > bytes.size() || bytes.size() - offset < sizeof to) return false;
+    std::memcpy(&to, bytes.data() + offset, sizeof to);
+    return true;
+  };
+  std::vector<Elf64_Phdr> segments(header.e_phnum);
+  for (std::size_t i = 0; i < segments.size(); ++i)
+    if (!read(segments[i], header.e_phoff + i * sizeof(Elf64_Phdr))) return false;
+  // Addresses in the dynamic section are where the file is loaded, not offsets in it.
+  auto offset_of = [&](std::uint64_t address) -> std::uint64_t {
+    for (const Elf64_Phdr& s : segments)
+      if (s.p_type == PT_LOAD && address >= s.p_vaddr && address < s.p_vaddr + s.p_filesz)
+        return address - s.p_vaddr + s.p_offset;
+    return bytes.size();
+  };
+  for (const Elf64_Phdr& s : segments) {
+    if (s.p_type != PT_DYNAMIC) continue;
+    std::vector<std::uint64_t> names;
+    std::uint64_t strings = bytes.size();
+    Elf64_Dyn entry;
+    for (std::uint64_t at = s.p_offset; read(entry, at) && entry.d_tag != DT_NULL; at += sizeof entry) {
+      if (entry.d_tag == DT_NEEDED) names.push_back(entry.d_un.d_val);
+      if (entry.d_tag == DT_STRTAB) strings = offset_of(entry.d_un.d_ptr);
+    }
+    for (const std::uint64_t name : names)
+      if (strings + name < bytes.size()) needed.emplace_back(bytes.c_str() + strings + name);
+  }
+  return true;
+}
+
+// How the program carries the C++ run-time, as a line of the table's head:
+// the start-up rows measure loading it when it is shared.
+inline std::string cxx_runtime_link(const fs::path& program) {
+  std::vector<std::string> needed;
+  if (!needed_libraries(program, needed)) return "C++-Laufzeit: unbekannt (kein ELF-Programm)";
+  for (const std::string& library : needed)
+    if (library.rfind("libstdc++.so", 0) == 0) return "C++-Laufzeit: geteilt gebunden (" + library + ")";
+  return "C++-Laufzeit: statisch gebunden";
+}
+
+inline void print_header(const char* title, int runs, const std::string& program) {
+  std::printf("%s, %s\nMedian der CPU-Zeit (Benutzer + System) aus %d abwechselnden L\xC3\xA4ufen\n\n", title,
+              cxx_runtime_link(program).c_str(), runs);
   // "Sätze" is one character longer in UTF-8 than it looks.
   std::printf("%-10s %-42s %10s %10s %8s %8s\n", "S\xC3\xA4tze", "Vergleich", "unser", "Referenz", "Faktor",
               "Ziel");

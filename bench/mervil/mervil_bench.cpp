@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const int runs = bench::rounds();
-  bench::print_header("MERVIL", runs);
+  bench::print_header("MERVIL", runs, mervil);
 
   bool all = true;
   long peak_kb = 0;

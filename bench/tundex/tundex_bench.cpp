@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const int runs = bench::rounds();
-  bench::print_header("TUNDEX", runs);
+  bench::print_header("TUNDEX", runs, tundex);
 
   // Upper-case names throughout, so that the files are found whichever
   // spelling TUNDEX gives the files it makes.
