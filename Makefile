@@ -3,13 +3,21 @@ BUILD_DIR ?= build
 JOBS ?= 2
 RUN_DIR ?= $(BUILD_DIR)/run
 
-.PHONY: setup configure build run run-demo test bench clean fuzz test-asan deb install
+.PHONY: setup setup-test configure build run run-demo test bench clean fuzz test-asan deb install
 
+# The packages building needs; setup-test adds those of the tests.
 setup:
-	@bash scripts/setup-deps
+	@bash scripts/setup-deps build
 
+setup-test:
+	@bash scripts/setup-deps test
+
+# The tests and benchmarks are built for test and bench only, which set
+# BUILD_TESTING=ON for their prerequisites too; a build without them needs
+# none of the test packages.
+BUILD_TESTING ?= OFF
 configure:
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=$(BUILD_TESTING) >/dev/null
 
 build: setup configure
 	@cmake --build $(BUILD_DIR) -j$(JOBS)
@@ -32,7 +40,8 @@ run-demo: setup configure
 	@rm -rf $(RUN_DIR) && mkdir -p $(RUN_DIR) && cp -r demo/. $(RUN_DIR)/
 	@cd $(RUN_DIR) && $(abspath $(BUILD_DIR))/olbrix
 
-test: build
+test: BUILD_TESTING = ON
+test: setup-test build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j$(JOBS)
 
 # The programs, the demo installation and the pages under PREFIX (default
@@ -42,13 +51,17 @@ install: build
 	@DESTDIR=$(DESTDIR) cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 # A Debian package of the programs, built without the tests in $(DEB_DIR).
+# The packager names themself in VOQ_MAINTAINER ("Name <address>"), or in
+# DEBFULLNAME and DEBEMAIL.
 DEB_DIR ?= build-deb
 deb: setup
-	@cmake -S . -B $(DEB_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+	@cmake -S . -B $(DEB_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+	  $(if $(VOQ_MAINTAINER),"-DVOQ_MAINTAINER=$(VOQ_MAINTAINER)") >/dev/null
 	@cmake --build $(DEB_DIR) -j$(JOBS)
 	@cd $(DEB_DIR) && cpack -G DEB >/dev/null && ls $(abspath $(DEB_DIR))/*.deb
 
-bench: build
+bench: BUILD_TESTING = ON
+bench: setup-test build
 	@failed=0; for b in $$(find $(BUILD_DIR)/bench -name "*_bench" -type f -perm -u+x | sort); do \
 	  echo "== $$b"; $$b || failed=1; done; exit $$failed
 
@@ -60,7 +73,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := $(sort $(patsubst tests/fuzz/%_fuzz.cpp,%,$(wildcard tests/fuzz/*_fuzz.cpp)))
 FUZZ_FLAGS := -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 
-fuzz:
+fuzz: setup-test
 	@bash scripts/setup-fuzz-deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOQ_FUZZ=ON \
 	  -DVOQ_STATIC_MERVIL=OFF "-DCMAKE_CXX_FLAGS=$(FUZZ_FLAGS)" >/dev/null
@@ -87,7 +100,7 @@ ASAN_DIR ?= build-asan
 ASAN_FLAGS := -fsanitize=address,undefined -fno-omit-frame-pointer
 ASAN_SKIP := ^(tmux_terminal|terminal|olbrix_frame|password_tool|form_editor|text_editor|macros|shell|printing|game|kavro_window|install|TundexCli\.OutOfMemoryShowsTheAlert)$$
 
-test-asan: setup
+test-asan: setup-test
 	@cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOQ_STATIC_MERVIL=OFF \
 	  "-DCMAKE_CXX_FLAGS=$(ASAN_FLAGS)" >/dev/null
 	@cmake --build $(ASAN_DIR) -j$(JOBS)
