@@ -60,9 +60,9 @@ else()
           DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME voq-tools)
 endif()
 
-# The package's changelog: one entry for this version, dated by the last
-# commit when there is one (so that rebuilding gives the same file) or by
-# SOURCE_DATE_EPOCH, else now.
+# The package's changelog: one entry for this version, dated by
+# SOURCE_DATE_EPOCH when set, else by the last commit (so that rebuilding
+# gives the same file), else now.
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
   execute_process(COMMAND git -C ${CMAKE_SOURCE_DIR} log -1 --format=%ct
                   OUTPUT_VARIABLE voq_commit_time OUTPUT_STRIP_TRAILING_WHITESPACE
