@@ -300,9 +300,18 @@ void fit_screen() {
   if (too_small) {
     wchar_t size[64];
     std::swprintf(size, 64, L"jetzt %d x %d.", COLS, LINES);
-    const wchar_t* notice[] = {L"Das Fenster ist zu klein.", L"N\u00f6tig sind 80 x 25 Zeichen,", size};
-    const int top = std::max(0, (LINES - 3) / 2);
-    for (int i = 0; i < 3 && top + i < LINES; ++i) {
+    // How to get there: most terminals open at 80 x 24, and xterm lets a
+    // program grow its window (which OLBRIX asks for) only when allowed.
+    const wchar_t* notice[] = {L"Das Fenster ist zu klein.",
+                               L"N\u00f6tig sind 80 x 25 Zeichen,",
+                               size,
+                               L"",
+                               L"Das Fenster gr\u00f6\u00dfer ziehen, vor dem Start",
+                               L"\u00bbresize -s 25 80\u00ab eingeben oder in xterm",
+                               L"allowWindowOps erlauben: dann w\u00e4chst es von selbst."};
+    constexpr int notice_lines = sizeof notice / sizeof notice[0];
+    const int top = std::max(0, (LINES - notice_lines) / 2);
+    for (int i = 0; i < notice_lines && top + i < LINES; ++i) {
       const int width = static_cast<int>(std::wcslen(notice[i]));
       mvaddnwstr(top + i, std::max(0, (COLS - width) / 2), notice[i], COLS);
     }

@@ -44,6 +44,8 @@ def test_small_window(workdir):
         resize(t, 80, 24)
         check(t.wait_for_text(NOTICE), "no notice at 80 x 24: " + t.capture())
         check("80 x 25" in t.capture() and "80 x 24" in t.capture(), "notice without the sizes: " + t.capture())
+        check("resize -s 25 80" in t.capture() and "allowWindowOps" in t.capture(),
+              "the notice does not say how to get 25 lines: " + t.capture())
         check("Formulare" not in t.capture(), "the cut-off screen is still shown")
         # Large enough again: every cell back.
         resize(t, 80, 25)
