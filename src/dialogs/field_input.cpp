@@ -308,7 +308,8 @@ bool ending_key(Field& f, int key, bool& ends, int& result) {
     case key_alt_o:
     case key_alt_a:
     case key_alt_s:
-      if (field_number < -1000) end_with(-key);
+      // -1000 is the file box without a history line: its hot keys work all the same.
+      if (field_number <= -1000) end_with(-key);
       else if (key == key_alt_i && actual_database == 2 &&
                (field_number == 991 || field_number == 999 || field_number == -995))
         end_with(-key);

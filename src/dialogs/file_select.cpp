@@ -170,6 +170,13 @@ void rebuild(Box& b) {
   b.top = b.row = 0;
 }
 
+// A click on a shown name of the list: its index, or -1.
+int name_of_click(const Box& b, int line, int column) {
+  if (line < list_y || line >= list_y + list_rows || column < 22 || column > 39) return -1;
+  const int k = b.top + line - list_y;
+  return k < static_cast<int>(b.files.size()) ? k : -1;
+}
+
 // A click on a label or a button: its focus number, or 0.
 int focus_of_click(int line, int column) {
   if (line == 5 && column >= 23 && column < 23 + static_cast<int>(get_message(78).size())) return 1;
@@ -196,6 +203,20 @@ int recall_history(Box& b) {
   return 0;
 }
 
+// get_selected_file's answer for a click on button 3, 4 or 5 (plus the focus).
+constexpr int clicked_button = 100;
+
+// A left click on button f (3 OK, 4 Help, 5 Cancel) wherever the focus was:
+// OK chooses the name in the field, Cancel cancels, Help shows its entry.
+void press_button(Box& b, int f, int& result) {
+  if (f == 3) result = 0;
+  else if (f == 5) result = -1;
+  else if (f == 4) {
+    b.help_pending = true;
+    b.focus = 4;
+  }
+}
+
 // The file list while it has the focus.
 int get_selected_file(Box& b) {
   const int count = static_cast<int>(b.files.size());
@@ -208,15 +229,16 @@ int get_selected_file(Box& b) {
     if (e.kind == ModalEventKind::click) {
       const int l = e.line, c = e.column;
       if (e.buttons == 1 && l >= list_y && l < list_y + list_rows && c >= 22 && c <= 39) {
-        const int k = b.top + l - list_y;
-        if (k < count) {
+        const int k = name_of_click(b, l, c);
+        if (k >= 0) {
           b.name = b.files[k];
           b.row = l - list_y;
           return 13;
         }
         continue;
       }
-      if (const int f = focus_of_click(l, c)) return f;
+      // A button acts on the click that reaches it, as from any other focus.
+      if (const int f = focus_of_click(l, c)) return f >= 3 ? clicked_button + f : f;
       const int r = check_mouse_scroll_click(e.code, 22, 41, 7, 18, list_rows, -1);
       if (r == key_up || r == key_down || r == key_pgup || r == key_pgdn) key = r;
       else if ((check_mouse_position(e.code) & 0xFFFF) == key_f1) give_help2(84);
@@ -333,6 +355,8 @@ int file_select_box(std::string& name, int headline, int message, int history_fl
         b.focus = 1;
       } else if (r >= 1 && r <= 5) {
         b.focus = r;
+      } else if (r > clicked_button) {
+        press_button(b, r - clicked_button, result);
       }
       continue;
     }
@@ -374,8 +398,17 @@ int file_select_box(std::string& name, int headline, int message, int history_fl
       } else if (r < -1) {
         const int code = -r;
         const int l = mouse_code_line(code), c = mouse_code_column(code);
-        if (on_history_button(b, l, c)) recall_history(b);
-        else if (const int f = focus_of_click(l, c)) b.focus = f;
+        if (mouse_code_buttons(code) != 1) continue;
+        if (on_history_button(b, l, c)) {
+          recall_history(b);
+        } else if (const int k = name_of_click(b, l, c); k >= 0) {
+          // One click on a shown name chooses it, as in the list.
+          b.name = b.files[k];
+          result = 0;
+        } else if (const int f = focus_of_click(l, c)) {
+          b.focus = f;
+          press_button(b, f, result);
+        }
       }
       continue;
     }
@@ -394,12 +427,7 @@ int file_select_box(std::string& name, int headline, int message, int history_fl
         continue;
       }
       const int f = focus_of_click(e.line, e.column);
-      if (f == 3) result = 0;
-      else if (f == 5) result = -1;
-      else if (f == 4) {
-        b.help_pending = true;
-        b.focus = 4;
-      }
+      if (f >= 3) press_button(b, f, result);
       else if (f) b.focus = f;
       continue;
     }

@@ -294,6 +294,48 @@ TEST_F(Dialogs, FileListKeys) {
   done();
 }
 
+// The box opens in the name field: its hot keys and a single click on a
+// name or a button act from there too, with and without a history line.
+TEST_F(Dialogs, FileBoxKeysAndClicksFromTheNameField) {
+  for (const char* n : {"A.FGN", "B.FGN"}) write_dos_file(dir_ / n, {"x"});
+  system_defaults[10] = 1;
+  mouse_exist = 1;
+  mouse_set_present(true);
+  const std::string alt_s = "\x1bs", alt_o = "\x1bo", alt_a = "\x1b" "a";
+  struct Case {
+    std::string keys;
+    std::vector<std::pair<int, int>> clicks;  // after the keys
+    std::string then;                         // keys after the clicks
+    int result;
+    std::string name;
+  } cases[] = {
+      {alt_s, {}, keyseq::down + keyseq::enter, 0, "B.FGN"},  // Alt+S: to the list
+      {alt_o, {}, keyseq::enter, 0, "*.FGN"},                 // Alt+O: to OK, Enter chooses the field
+      {alt_a, {}, keyseq::enter, -1, "*.FGN"},                // Alt+A: to Cancel
+      {"", {{25, 10}}, "", 0, "B.FGN"},                       // one click on a name chooses it
+      {"", {{26, 18}}, "", 0, "*.FGN"},                       // one click on OK
+      {"", {{61 - 7 + 1, 18}}, "", -1, "*.FGN"},              // one click on Cancel (message 752 is "M752")
+  };
+  auto click = [](int column, int line) {
+    headless_push_mouse({column, line, mouse_left, true, 0, false});
+    headless_push_mouse({column, line, mouse_left, false, 0, false});
+  };
+  for (int history : {-1, 2}) {
+    for (const auto& c : cases) {
+      std::string name = "*.FGN";
+      keys(c.keys);
+      for (const auto& [column, line] : c.clicks) click(column, line);
+      keys(c.then);
+      EXPECT_EQ(select_file(name, 149, -1, 0, history), c.result) << c.name << " history " << history;
+      EXPECT_EQ(name, c.name) << "history " << history;
+      done();
+    }
+  }
+  mouse_exist = 0;
+  mouse_set_present(false);
+  EXPECT_EQ(win_counter, 0);
+}
+
 TEST_F(Dialogs, History) {
   write_dos_file(dir_ / "FILES.DAT", {"A.FGN@B.FGN@", "RECHNUNG.FGN@@LIEFER.FGN@"});
   std::string buffer;
