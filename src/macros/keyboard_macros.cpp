@@ -31,7 +31,8 @@ constexpr const char* names_file = "MAKROS.DAT";
 constexpr const char* no_macro = "nicht belegt";
 constexpr int menu_number = 65;
 constexpr int not_available_error = 13, write_error = 397, missing_error = 223;
-constexpr int not_recording_error = 289, box_data_error = 290, macro_name_error = 292, bad_macro_error = 293;
+constexpr int not_recording_error = 289, box_data_error = 290, macro_name_error = 292, bad_macro_error = 293,
+              nothing_recorded_error = 294;
 constexpr std::size_t longest_key_line = 254;
 
 // Recording and playback stopped, the key file closed.
@@ -45,7 +46,8 @@ void stop_keys() {
 // A macro name from the file box: upper case, with ".MAC". Empty when the box was cancelled.
 bool choose_macro_name(std::string& name) {
   for (;;) {
-    name = ".MAC";
+    // The box lists the macros there are; a name is typed over the pattern.
+    name = "*.MAC";
     int r;
     do {
       r = select_file(name, 262, 320, file_function_color, -1);
@@ -53,7 +55,8 @@ bool choose_macro_name(std::string& name) {
     if (r == -1) return false;
     // Macros lie in the working directory, as the box lists them.
     name = typed_file_name(ascii_upper_text(name), "");
-    if (name.find(".MAC") != std::string::npos) return true;
+    // The pattern itself (OK on "*.MAC") names no macro.
+    if (name.find(".MAC") != std::string::npos && name.find_first_of("*?") == std::string::npos) return true;
     critical_error(macro_name_error, -1);
   }
 }
@@ -188,6 +191,11 @@ class MacroName {
 
 int save_macro() {
   MacroName asked;
+  // Without a recording there is nothing to name.
+  if (!existfile(record_file)) {
+    critical_error(nothing_recorded_error, -1);
+    return -1;
+  }
   std::string name;
   if (!asked.ask(name)) return -1;
   if (!name.empty()) {

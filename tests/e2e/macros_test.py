@@ -74,6 +74,8 @@ def test_record_save_play(workdir):
         check(wait_for(lambda: os.path.exists(os.path.join(inst, "ENDE.MAC"))), "ENDE.MAC not saved")
         check(not os.path.exists(os.path.join(inst, "RECORD.KEY")), "RECORD.KEY left beside ENDE.MAC")
         macro_menu(t, 2)
+        check(t.wait_for_text("Liste der Dateien"), "no file box: " + t.capture())
+        check(t.wait_for_text("ENDE.MAC"), "the box does not list the macro: " + t.capture())
         name_in_file_box(t, "ENDE.MAC")
         check(t.exit_code(timeout=10) == 0, "playing ENDE.MAC did not leave the program: " + t.capture())
     finally:
@@ -102,7 +104,15 @@ def test_names_and_refusals(workdir):
         check(t.wait_for_text("Meldungsfenster kann nur"), "Ctrl+F5 gave no error 289: " + t.capture())
         t.keys("Enter")
         check(wait_for(lambda: "Meldungsfenster kann nur" not in t.capture()), "error 289 did not close")
+        # Saving with nothing recorded says so, and asks for no name.
+        macro_menu(t, 1)
+        check(t.wait_for_text("Nichts aufgezeichnet"), "no error 294: " + t.capture())
+        check("Liste der Dateien" not in t.capture(), "a file box with nothing to save: " + t.capture())
+        t.keys("Enter")
+        check(wait_for(lambda: "Nichts aufgezeichnet" not in t.capture()), "error 294 did not close")
         # A macro name without .MAC: error 292, then the file box again.
+        with open(os.path.join(inst, "RECORD.KEY"), "wb") as f:
+            f.write(b"13;Enter\r\n")
         macro_menu(t, 1)
         name_in_file_box(t, "ENDE.TXT")
         check(t.wait_for_text("Endung .MAC"), "no error 292: " + t.capture())

@@ -82,14 +82,30 @@ TEST_F(Macros, RecordSaveAndPlay) {
   EXPECT_EQ(key_play, 0);
   keys("z");
   EXPECT_EQ(getkey(), 'z');
+  // The box opens on the macros there are: Enter on its pattern goes to the
+  // list, Enter there plays the first one.
+  keys(keyseq::enter);
+  keys(keyseq::enter);
+  EXPECT_EQ(play_macro(), 0);
+  EXPECT_EQ(key_filename, "ENDE.MAC");
+  EXPECT_EQ(getkey(), 'a');
 }
 
 TEST_F(Macros, WhatIsRefused) {
-  // A name without .MAC: error 292 and the box again, where Esc cancels.
-  type_name("ENDE.TXT");
-  keys(keyseq::esc);
+  // Saving with nothing recorded says so before it asks for a name.
   std::string e = errors_of([] { EXPECT_EQ(save_macro(), -1); });
-  EXPECT_NE(e.find("Fehler 292"), std::string::npos) << e;
+  EXPECT_NE(e.find("Fehler 294: Nichts aufgezeichnet"), std::string::npos) << e;
+  // A name without .MAC, or OK on the pattern the box opens with: error 292
+  // and the box again, where Esc cancels.
+  write_dos_file(dir_ / "RECORD.KEY", {"97;a"});
+  type_name("ENDE.TXT");
+  keys("\x1bo");  // Alt+O: OK with "*.MAC"
+  keys(keyseq::enter);
+  keys(keyseq::esc);
+  e = errors_of([] { EXPECT_EQ(save_macro(), -1); });
+  int refused = 0;
+  for (size_t at = e.find("Fehler 292"); at != std::string::npos; at = e.find("Fehler 292", at + 1)) ++refused;
+  EXPECT_EQ(refused, 2) << e;
   // Ctrl+F5 outside a recording.
   e = errors_of([] { EXPECT_EQ(get_macro_message_box_data(), -1); });
   EXPECT_NE(e.find("Fehler 289"), std::string::npos) << e;
