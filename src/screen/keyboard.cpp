@@ -26,6 +26,13 @@ std::string key_name(int key) {
   return buf;
 }
 
+// The recording and playback mark goes with the keys it stands for.
+void erase_key_mark() {
+  const int saved_x = wherex(), saved_y = wherey();
+  put_string_to_video_buffer("     ", recording_marker_attr(), 74, 0, color_card, 6);
+  gotoxy(saved_x, saved_y);
+}
+
 }  // namespace
 
 int getkey() { return getkey_new(); }
@@ -139,6 +146,7 @@ void begin_key_playback() {
 }
 
 void end_key_playback() {
+  if (key_play && !key_record) erase_key_mark();
   key_play = 0;
   if (mouse_before_playback >= 0) mouse_exist = mouse_before_playback;
   mouse_before_playback = -1;
@@ -149,9 +157,7 @@ void close_key_file() {
     file_close(keyfile, 0);
     keyfile = nullptr;
   }
-  const int saved_x = wherex(), saved_y = wherey();
-  put_string_to_video_buffer("     ", recording_marker_attr(), 74, 0, color_card, 6);
-  gotoxy(saved_x, saved_y);
+  erase_key_mark();
 }
 
 void leave_program() {

@@ -252,6 +252,7 @@ TEST_F(Frame, PlaybackFromAKeyFile) {
   key_filename = "PLAY.KEY";
   key_play = 1;
   ASSERT_EQ(open_key_file(1), 0);
+  EXPECT_EQ(text(0, 74, 5), "REC  ");  // the mark while the keys play
   const uint64_t start = clock_ms();
   EXPECT_EQ(getkey(), 'a');
   EXPECT_EQ(getkey(), 0x4B00);
@@ -259,6 +260,7 @@ TEST_F(Frame, PlaybackFromAKeyFile) {
   EXPECT_EQ(getkey(), 'b');
   EXPECT_EQ(getkey(), 0);  // the empty line ends playback
   EXPECT_EQ(key_play, 0);
+  EXPECT_EQ(text(0, 74, 5), "     ");  // and its mark
   EXPECT_EQ(clock_ms() - start, 5u * 20u);
   key_filename = "FEHLT.KEY";
   keys(keyseq::esc);  // error 291
@@ -288,6 +290,7 @@ TEST_F(Frame, PlaybackSpeedKeys) {
   keys("z");
   EXPECT_EQ(getkey(), 'z');  // Esc ends playback; the keyboard is read again
   EXPECT_EQ(key_play, 0);
+  EXPECT_EQ(text(0, 74, 5), "     ");
   close_key_file();
 }
 
