@@ -467,6 +467,8 @@ int form_window_click(EditorRun& run, int code) {
     drag_horizontal_marker(run);
     return 0;
   }
+  // All three cells of the [\xFE] mark open the function menu, as its first does.
+  if (r == mouse_window_menu) return key_f10;
   if (r >= 1000 || r == key_esc) return r == code ? 0 : r;
   if (r > 0 && r != code) return 0;
   if (r < 0) return 0;

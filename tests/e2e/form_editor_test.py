@@ -124,6 +124,12 @@ def test_mouse_in_the_editor(workdir):
         first = rows(t)[2]
         click(t, 79, 20)
         check(wait_for(lambda: rows(t)[2] != first), "the scroll-bar arrow did not scroll")
+        # Each of the three cells of the [■] mark opens the function menu.
+        for column in (3, 4, 5):
+            click(t, column, 1)
+            check(t.wait_for_text("Formular-Funktionen"), f"a click on column {column} of the mark: " + t.capture())
+            t.keys("Escape")
+            check(wait_for(lambda: "Formular-Funktionen" not in t.capture()), "Esc did not close the menu")
         # A click on a variable shows its meaning; a key closes the window.
         click(t, 6, 10)
         check(t.wait_for_text("Variable:"), "a click on FIRMA did not show its meaning: " + t.capture())
