@@ -119,7 +119,8 @@ int list_engine(int x, int y, int width, std::vector<std::string>& entries, int 
   auto draw = [&] {
     for (int i = 0; i < rows_shown; ++i) {
       const int k = top + i;
-      std::string text = k < count ? entries[k].substr(0, 39) : std::string();
+      // As much of an entry as the window is wide (the catalogue's entries are longer than 39).
+      std::string text = k < count ? entries[k] : std::string();
       text.resize(width + 1, ' ');
       put_string_to_video_buffer(text, (i == row && k < count) ? 0x07 : list_attr, x + 2, y + 1 + i, color_card,
                                  width + 2);
@@ -140,16 +141,17 @@ int list_engine(int x, int y, int width, std::vector<std::string>& entries, int 
     answer = info.index_result ? k : 0;
     done = true;
   };
+  // The next entry after the top row that begins with the letter, round to
+  // the first: the lists are not all sorted (the catalogue keeps its order).
   auto search = [&](int key) {
     const unsigned char wanted = upcase(static_cast<unsigned char>(key));
-    for (int k = top + 1; k < count; ++k) {
-      const unsigned char first = upper_first(entries[k]);
-      if (first == wanted) {
+    for (int i = 1; i <= count; ++i) {
+      const int k = (top + i) % count;
+      if (upper_first(entries[k]) == wanted) {
         top = k;
         row = 0;
         return;
       }
-      if (first > wanted) return;
     }
   };
 

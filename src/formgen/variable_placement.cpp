@@ -72,7 +72,9 @@ int ask_var_number(int column, int headline, int message, int highest) {
 }
 
 // The catalogue names matching `pattern`, each as the name padded to 11
-// characters and the start of its comment.
+// characters, a blank (so that a name of 11 letters stays apart from its
+// comment, which then stands under its column heading) and the start of
+// the comment.
 std::vector<std::string> catalogue_list(const std::string& pattern) {
   std::vector<std::string> list;
   for (const formgen_var& v : formgen_vars) {
@@ -81,6 +83,7 @@ std::vector<std::string> catalogue_list(const std::string& pattern) {
     if (!pattern_matcher(pattern, v.name)) continue;
     std::string entry = v.name;
     if (entry.size() < list_name_width) entry.resize(list_name_width, ' ');
+    entry += ' ';
     entry += v.comment.substr(0, list_comment_length);
     list.push_back(cut_to_length(entry, list_entry_length));
   }

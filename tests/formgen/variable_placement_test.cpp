@@ -231,13 +231,51 @@ TEST_F(VariablePlacement, APatternListsTheMatchingCatalogueNamesWithTheirComment
     }
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(cells_text(*list, 3, 12, 21), " Variable   Bedeutung");
-  EXPECT_EQ(cells_text(*list, 5, 12, 29), "ADRESSE1   Erste Adresszeile ");
-  EXPECT_EQ(cells_text(*list, 6, 12, 30), "ADRESSE2   Zweite Adresszeile ");
-  EXPECT_EQ(cells_text(*list, 7, 12, 31), "ADRNUMMERLANG1Vierzehn Zeichen ");
+  EXPECT_EQ(cells_text(*list, 5, 12, 30), "ADRESSE1    Erste Adresszeile ");
+  EXPECT_EQ(cells_text(*list, 6, 12, 31), "ADRESSE2    Zweite Adresszeile ");
+  EXPECT_EQ(cells_text(*list, 7, 12, 32), "ADRNUMMERLANG1 Vierzehn Zeichen ");
   EXPECT_EQ(cells_text(*list, 8, 12, 30), blanks(30));
   EXPECT_FALSE(screen_has(*list, "XADR"));
   EXPECT_FALSE(screen_has(*list, "ADRZULETZT"));
   EXPECT_TRUE(screen_has(*list, " 1 M75 3 "));
+}
+
+// The catalogue keeps its own order: a letter finds the next name with it
+// wherever it stands, round to the first. A name of 11 letters keeps a blank
+// before its comment, and the comment shows as far as the window is wide.
+TEST_F(VariablePlacement, TheCatalogueListShowsWholeCommentsAndFindsLettersInAnyOrder) {
+  write_catalogue({"ZEBRA;Letzter Buchstabe", "KATALOGTEXT;Text aus diesem Katalog (Textnummer des Belegs)",
+                   "ALPHA;Erster Buchstabe"});
+  ASSERT_EQ(read_formgen_vars(), 0);
+  struct Case {
+    std::vector<std::string> letters;
+    std::string marker;
+  } cases[] = {
+      {{"a"}, "&&ALPHA&"},
+      {{"k"}, "&&KATALOGTEXT&"},
+      {{"a", "z"}, "&&ZEBRA&"},  // from the last entry round to the first
+      {{"q"}, "&&ZEBRA&"},       // no such name: the list stays
+  };
+  for (const auto& c : cases) {
+    set_form({});
+    snapshots.clear();
+    type_text("*");
+    keys(keyseq::enter);
+    type(c.letters);
+    type({keyseq::enter, keyseq::enter});
+    EXPECT_EQ(create_var(x1, y1, x2, y2), 1) << c.marker;
+    EXPECT_EQ(form[start_line], blanks(start_column) + c.marker + " ");
+    expect_all_keys_used();
+  }
+  const Screen* list = nullptr;
+  for (const auto& s : snapshots)
+    if (screen_has(s, " Variable   Bedeutung")) {
+      list = &s;
+      break;
+    }
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(cells_text(*list, 6, 12, 60),
+            "KATALOGTEXT Text aus diesem Katalog (Textnummer des Belegs  ");
 }
 
 TEST_F(VariablePlacement, AChosenMarginNameAsksForItsNumber) {
