@@ -274,8 +274,12 @@ int show_printer_definition() {
   put_message(x + 1, y + 2, 991, c.label);
   put_message(x + 1, y + 3, 992, c.label);
   put_message(x + 1, y + 5, 993, c.label);
+  // The blank a driver writes after "Name:" or "Version:" belongs to the
+  // entry, not to the column: every value starts at the same one.
   auto value = [&](int line, const std::string& text) {
-    put_string_to_video_buffer(fitted(text, room), c.value, column, line, color_card, room + 1);
+    const std::size_t first = text.find_first_not_of(' ');
+    const std::string shown = first == std::string::npos ? std::string() : text.substr(first);
+    put_string_to_video_buffer(fitted(shown, room), c.value, column, line, color_card, room + 1);
   };
   value(y + 1, printer_definition.name);
   value(y + 2, printer_definition.version);

@@ -302,10 +302,11 @@ TEST_F(PrinterSelection, DefinitionWindowOfThreeModels) {
   EXPECT_TRUE(corner(15, 49) == 0xD9 || corner(15, 49) == 0xBC) << corner(15, 49);
   EXPECT_EQ(row(s, 5, 13, 9), "Drucker :");
   EXPECT_EQ(s[5 * 80 + 13].attr, 0x1E);
-  // Values behind the title: the name keeps the blank after "Name:".
-  EXPECT_EQ(row(s, 5, 29, 9), " Nur Text");
-  EXPECT_EQ(s[5 * 80 + 30].attr, 0x1C);
-  EXPECT_EQ(row(s, 6, 29, 5), " 1.0 ");  // a version keeps 4 characters
+  // Values behind the title, all from one column: the blank after "Name:"
+  // is not shown.
+  EXPECT_EQ(row(s, 5, 29, 9), "Nur Text ");
+  EXPECT_EQ(s[5 * 80 + 29].attr, 0x1C);
+  EXPECT_EQ(row(s, 6, 29, 5), "1.00 ");  // the demo's version fills the 4 characters
   EXPECT_EQ(row(s, 7, 29, 19), "ASCII, Linien als -");  // mode 4
   EXPECT_EQ(row(s, 9, 29, 15), "Typenraddrucker");
   EXPECT_EQ(row(s, 10, 29, 13), "Zeilendrucker");
@@ -331,6 +332,9 @@ TEST_F(PrinterSelection, ConversionModeNames) {
     while (!shown.empty() && shown.back() == ' ') shown.pop_back();
     EXPECT_FALSE(name.empty()) << mode;
     EXPECT_EQ(shown, name) << mode;
+    // "Name: Modus" and "Version: 1.0" start in the conversion's column.
+    EXPECT_EQ(row(frames().back(), 5, 29, 6), "Modus ") << mode;
+    EXPECT_EQ(row(frames().back(), 6, 29, 4), "1.0 ") << mode;
   }
   EXPECT_NE(get_message(999), get_message(997));
 }
@@ -426,7 +430,7 @@ TEST_F(PrinterSelection, MenuInstallsAndShowsTheNewPrinterAtOnce) {
   for (const Screen& s : frames())
     if (row(s, 4, 13, 16) == " Druckertreiber " && row(s, 5, 13, 9) == "Drucker :") shown = &s;
   ASSERT_NE(shown, nullptr);
-  EXPECT_EQ(row(*shown, 5, 29, 8), " Zweiter");
+  EXPECT_EQ(row(*shown, 5, 29, 8), "Zweiter ");
   EXPECT_EQ(row(*shown, 9, 29, 6), "Beta 1");
   EXPECT_EQ(row(*shown, 11, 29, 6), "Beta 3");
   EXPECT_EQ(screen_cells, before);
