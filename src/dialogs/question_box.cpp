@@ -36,17 +36,19 @@ constexpr int answer_of_button[3] = {0, 1, -1};
 
 }  // namespace
 
-int ask_really2(int question, int answers, int initial_button, int headline, int help) {
+int ask_really2(int question, int answers, int initial_button, int headline, int help, const std::string& detail) {
   const int frame_attr = color_on ? 0x17 : 0x70;
   const int chosen_attr = color_on ? 0x9F : 0xF0;
   const int hot_attr = color_on ? 0x14 : 0x70;
   const int question_attr = color_on ? 0x1E : 0x70;
   const int saved_set = gr_mode;
   const AnswerSet* set = answer_set_of(answers);
-  const bool saved = save_window(17, 11, 64, 18) == 0;
+  // A detail line makes the box one row taller, below the question.
+  const int d = detail.empty() ? 0 : 1;
+  const bool saved = save_window(17, 11, 64, 18 + d) == 0;
   change_graphic(1);
-  if (headline > 0) headline_window(17, 11, 62, 17, frame_attr, headline, 11);
-  else window3(17, 11, 62, 17, frame_attr, 11);
+  if (headline > 0) headline_window(17, 11, 62, 17 + d, frame_attr, headline, 11);
+  else window3(17, 11, 62, 17 + d, frame_attr, 11);
 
   const std::string text = get_message(question);
   if (text.size() <= 40) {
@@ -55,22 +57,24 @@ int ask_really2(int question, int answers, int initial_button, int headline, int
     const size_t at = text.substr(0, 39).find('@');
     if (at != std::string::npos) {
       put_message_text(20, 12, text.substr(0, at), question_attr);
-      put_message_text(20, 13, text.substr(at + 1), question_attr);
+      put_message_text(20, 13 + d, text.substr(at + 1), question_attr);
     } else {
       put_message_text(20, 12, text.substr(0, 39), question_attr);
-      put_message_text(20, 13, text.substr(39), question_attr);
+      put_message_text(20, 13 + d, text.substr(39), question_attr);
     }
   }
-  put_message(21, 15, answers, frame_attr);
+  // The detail explains the first line; the question's second line follows it.
+  if (d) put_message_text(20, 13, detail.substr(0, 41), question_attr);
+  put_message(21, 15 + d, answers, frame_attr);
   if (set)
     for (int i = 0; i < 3; ++i)
-      put_string_to_video_buffer(std::string(1, set->letters[i]), hot_attr, set->columns[i], 15, color_card, 2);
+      put_string_to_video_buffer(std::string(1, set->letters[i]), hot_attr, set->columns[i], 15 + d, color_card, 2);
 
   int current = initial_button >= 0 && initial_button <= 2 ? initial_button : 0;
   auto draw_buttons = [&] {
     for (int i = 0; i < 3; ++i) {
       change_graphic(i == current ? 1 : 2);
-      window3(button_left[i], 14, button_left[i] + 11, 16, i == current ? chosen_attr : frame_attr, 0);
+      window3(button_left[i], 14 + d, button_left[i] + 11, 16 + d, i == current ? chosen_attr : frame_attr, 0);
     }
     change_graphic(1);
   };
@@ -89,7 +93,7 @@ int ask_really2(int question, int answers, int initial_button, int headline, int
     if (e.kind == ModalEventKind::handled) continue;
     if (e.kind == ModalEventKind::click) {
       bool hit = false;
-      if (e.line >= 14 && e.line <= 16)
+      if (e.line >= 14 + d && e.line <= 16 + d)
         for (int i = 0; i < 3; ++i)
           if (e.column >= button_left[i] && e.column <= button_left[i] + 11) {
             answer = answer_of_button[i];
@@ -138,7 +142,7 @@ int ask_really2(int question, int answers, int initial_button, int headline, int
     draw_buttons();
   }
   change_graphic(saved_set);
-  if (saved) rsto_window(17, 11, 64, 18);
+  if (saved) rsto_window(17, 11, 64, 18 + d);
   return answer;
 }
 

@@ -267,10 +267,16 @@ int device_status(const Port& p) {
 // not status.
 int bios_printer_status(int lp_status) { return (lp_status & 0xF8) ^ 0x48; }
 
+std::string printer_port_variable(int port) { return "VOQ_LPT" + std::to_string(port + 1); }
+
+bool printer_port_configured(int port) {
+  const char* v = valid(port) ? std::getenv(printer_port_variable(port).c_str()) : nullptr;
+  return v && *v;
+}
+
 std::string printer_port_target(int port) {
   if (!valid(port)) return {};
-  const std::string var = "VOQ_LPT" + std::to_string(port + 1);
-  if (const char* v = std::getenv(var.c_str()); v && *v) return v;
+  if (printer_port_configured(port)) return std::getenv(printer_port_variable(port).c_str());
   return "/dev/lp" + std::to_string(port);
 }
 

@@ -45,6 +45,10 @@ std::string printer_port_error_text(int port);
 void printer_port_close_all();
 // Where a port's bytes go, as configured.
 std::string printer_port_target(int port);
+// The environment variable that configures a port ("VOQ_LPT1"), and whether
+// it is set (not empty); unset, the port is the default device.
+std::string printer_port_variable(int port);
+bool printer_port_configured(int port);
 
 // What a port's target is. A text spool command takes the job as readable
 // UTF-8 text rather than printer bytes, a PDF spool command the job rendered

@@ -17,6 +17,7 @@
 #include "common/atomic_file.h"
 #include "common/host_path.h"
 #include "dialogs/popup_prompts.h"
+#include "dialogs/pulldown.h"
 #include "dialogs/question_box.h"
 #include "external/run_program.h"
 #include "platform/platform.h"
@@ -376,7 +377,12 @@ int print_file_2(const std::string& file, int form_feed, int reset, int port_arg
   if (port < 0) return -1;
 
   while (!printer_ready(printer_port_status(port))) {
-    if (ask_really2(msg_not_ready, answers_no_yes, 1, -1) > 0) continue;
+    // Without its variable the port is the default device, which a machine
+    // of today seldom has: say which variable would name the printer.
+    const std::string detail = printer_port_configured(port) ? std::string()
+                                                             : printer_port_variable(port) + " ist nicht gesetzt: " +
+                                                                   printer_port_target(port);
+    if (ask_really2(msg_not_ready, answers_no_yes, 1, -1, 105, detail) > 0) continue;
     printer_port_end_job(port);
     clear_screen(24);
     return -1;
@@ -468,6 +474,16 @@ int print_file_2(const std::string& file, int form_feed, int reset, int port_arg
 }
 
 int set_printer_port() {
+  // The pop-up opens on a port, not on the switched-off network printer
+  // that the menu lists first.
+  PulldownMenu& ports = pulldown[menu_ports];
+  const int count = menu_option_count(menu_ports);
+  if (ports.current_option >= 0 && ports.current_option < count && ports.not_available[ports.current_option])
+    for (int o = 0; o < count; ++o)
+      if (!ports.not_available[o]) {
+        ports.current_option = o;
+        break;
+      }
   for (;;) {
     const int option = popup(menu_ports, 40, 14, 0);
     if (option < 0) return -1;

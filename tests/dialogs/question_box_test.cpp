@@ -87,6 +87,32 @@ TEST_F(Question, LongQuestionsTakeTwoLines) {
   platform_set_flush_hook(flush_screen);
 }
 
+// A detail line stands under the question's first line; the box and its
+// buttons move one row down and take their clicks there.
+TEST_F(Question, ADetailLineMakesTheBoxOneRowTaller) {
+  message[501] = "Erste Zeile der Frage@und hier die zweite Zeile";
+  static std::array<Cell, 2000> during;
+  platform_set_flush_hook([] { during = screen_cells; });
+  auto row = [&](int l, int c, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += static_cast<char>(during[l * 80 + c + i].ch);
+    return s;
+  };
+  const auto before = screen_cells;
+  mouse_exist = 1;
+  headless_push_mouse({40, 16, mouse_left, true, 0, false});
+  headless_push_mouse({40, 16, mouse_left, false, 0, false});
+  EXPECT_EQ(ask_really2(501, 260, 0, -1, 105, "VOQ_LPT1 ist nicht gesetzt"), 1);
+  mouse_exist = 0;
+  platform_set_flush_hook(flush_screen);
+  EXPECT_EQ(row(12, 20, 21), "Erste Zeile der Frage");
+  EXPECT_EQ(row(13, 20, 26), "VOQ_LPT1 ist nicht gesetzt");
+  EXPECT_EQ(row(14, 20, 25), "und hier die zweite Zeile");
+  EXPECT_EQ(during[16 * 80 + 39].ch, 'J');
+  EXPECT_EQ(during[18 * 80 + 17].ch, 0xC8);  // the box's bottom left corner
+  EXPECT_EQ(screen_cells, before);
+}
+
 TEST_F(Question, MouseClicksOnTheButtons) {
   mouse_exist = 1;
   struct Case {

@@ -132,8 +132,7 @@ def print_on_lpt1(t):
     check(t.wait_for_text("Drucker"), "F9 did not offer printing: " + t.capture())
     t.keys("d")
     check(t.wait_for_text("Druckeranschluss"), "no port menu: " + t.capture())
-    t.keys("Down")
-    t.keys("Enter")
+    t.keys("Enter")  # the menu opens on LPT1
 
 
 def test_the_invoice_through_cups(workdir):

@@ -12,7 +12,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from tmuxlib import (check, run_tests, Tmux, first_difference, leave_editor_and_quit, locale_settings,  # noqa: E402
-                     quit_olbrix, screen_rows, wait_for)
+                     parse_cells, quit_olbrix, screen_rows, wait_for)
 
 OLBRIX, DEMO = (os.path.abspath(p) for p in sys.argv[1:3])
 
@@ -92,10 +92,23 @@ def print_on_lpt1(t):
     t.keys("F9")
     check(t.wait_for_text("Drucker"), "F9 did not offer printing: " + t.capture())
     t.keys("d")
-    # The port: the menu starts on the network printer; LPT1 is the next one.
+    # The port: the menu lists the switched-off network printer first and
+    # opens on LPT1, the first port that can be chosen.
     check(t.wait_for_text("Druckeranschluss"), "no port menu: " + t.capture())
-    t.keys("Down")
+    check(wait_for(lambda: highlighted_entry(t) == "Anschluss LPT1"),
+          f"the port menu opens on {highlighted_entry(t)!r}: " + t.capture())
     t.keys("Enter")
+
+
+def highlighted_entry(t):
+    """The port pop-up's entry drawn on black (the highlight; the others are on red)."""
+    for row in parse_cells(t.capture(escapes=True)):
+        line = "".join(c.ch for c in row)
+        for name in ("Netzwerkdrucker", "Anschluss LPT"):
+            at = line.find(name)
+            if at >= 0 and row[at].bg == 0:
+                return line[at:].split("  ")[0]
+    return None
 
 
 def pdf_text(pdf):

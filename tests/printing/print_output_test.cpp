@@ -388,6 +388,50 @@ TEST_F(PrintOutput, ThePortMenu) {
   EXPECT_EQ(win_counter, 0);
 }
 
+std::array<Cell, 2000> while_asked;
+
+// The pop-up opens on the first port when the entry before the ports is
+// switched off; a port that is not ready and has no VOQ_LPTn says which
+// variable would name the printer, under the question's first line.
+TEST_F(PrintOutput, ThePortMenuStartsOnAPortAndNotReadyNamesTheUnsetVariable) {
+  std::vector<std::string> menus;
+  for (int m = 0; m < 9; ++m) menus.insert(menus.end(), {" Menu" + std::to_string(m) + " &02", "Punkt &01", "#"});
+  menus.insert(menus.end(), {" Anschluss &02", "Netz &01$N", "LPT1 &04", "LPT2 &04", "LPT3 &04", "#"});
+  write_dos_file(dir_ / "MELDUNG" / "pdoptobx.dts", menus);
+  read_options();
+  keys(keyseq::enter);
+  EXPECT_EQ(set_printer_port(), 0);
+
+  write_bytes(dir_ / "DRUCK.TXT", "A\n");
+  printer_scripted_status[0] = printer_out_of_paper | printer_selected;
+  platform_set_flush_hook([] {
+    flush_screen();
+    while_asked = screen_cells;
+  });
+  auto line = [](int l) {
+    std::string s;
+    for (int c = 20; c < 61; ++c) s += static_cast<char>(while_asked[l * 80 + c].ch);
+    return s;
+  };
+  struct Case {
+    const char* variable;  // nullptr: unset
+    std::string detail;
+  } cases[] = {
+      {nullptr, "VOQ_LPT1 ist nicht gesetzt: /dev/lp0"},
+      {"/tmp/drucker.prn", ""},
+  };
+  for (const auto& c : cases) {
+    if (c.variable) setenv("VOQ_LPT1", c.variable, 1);
+    else unsetenv("VOQ_LPT1");
+    keys("N");
+    EXPECT_EQ(print_file("DRUCK.TXT", 0, 0, 1, 0), -1);
+    EXPECT_EQ(line(12).substr(0, 2), "30");  // "M30" from column 19
+    EXPECT_EQ(line(13), c.detail + std::string(41 - c.detail.size(), ' ')) << c.detail;
+  }
+  EXPECT_EQ(printer_captured[0], "");
+  EXPECT_EQ(win_counter, 0);
+}
+
 // The progress window with its bar, as last shown while it was open.
 std::array<Cell, 2000> last_bar;
 bool bar_seen = false;
