@@ -210,8 +210,7 @@ int show_help() {
         print("\n\n");
         if (terminal) {
           std::fflush(stdout);
-          // Wait for a key (Enter on a line-buffered terminal).
-          std::getchar();
+          wait_any_key_on_plain_terminal();
           heading();
         }
         continue;

@@ -1,6 +1,11 @@
 #include "platform/platform.h"
 
+#include <termios.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <deque>
 
 #include "platform/key_decode.h"
@@ -226,4 +231,32 @@ int pc_key_value(const KeyPress& key, bool calculator_keys) {
     }
   }
   return key.scan << 8;
+}
+
+void wait_any_key_on_plain_terminal() {
+  termios old{};
+  if (tcgetattr(STDIN_FILENO, &old) != 0) {
+    // No terminal settings to change: a line is a key.
+    for (int c = std::getchar(); c != EOF && c != '\n'; c = std::getchar()) {
+    }
+    return;
+  }
+  termios raw = old;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+  unsigned char first = 0;
+  if (read(STDIN_FILENO, &first, 1) == 1) {
+    // The rest of a key that sends several bytes (arrows, F-keys) follows at once.
+    raw.c_cc[VMIN] = 0;
+    raw.c_cc[VTIME] = 1;
+    tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+    unsigned char rest[32];
+    while (read(STDIN_FILENO, rest, sizeof rest) > 0) {
+    }
+  }
+  tcsetattr(STDIN_FILENO, TCSANOW, &old);
+  // The terminal is as it was before Ctrl+C ends the program.
+  if (first == 0x03) std::raise(SIGINT);
 }

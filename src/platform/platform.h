@@ -123,6 +123,12 @@ void delay_ms(int ms);            // flushes, then waits
 std::tm local_time();
 void speaker_tone(int frequency, int ms);
 
+// --- before the screen is opened (the command-line help's pages): waits
+// for one key on the terminal at standard input, any key, without echoing
+// it and without waiting for Enter; the key's bytes are dropped. Ctrl+C
+// still interrupts.
+void wait_any_key_on_plain_terminal();
+
 // --- child programs: hands the terminal over and takes it back.
 // Returns the exit code, or -1 when the program could not be started.
 int run_child_program(const std::vector<std::string>& argv);

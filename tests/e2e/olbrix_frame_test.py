@@ -217,8 +217,26 @@ def test_batch_print(workdir):
     check(r.returncode == 1 and "FGN" in r.stderr, f"no form named: {r.returncode} {r.stderr!r}")
 
 
+def test_command_line_help_pages(workdir):
+    """/? in a terminal: a page ends with "Weiter mit einer beliebigen
+    Taste"; any key, not only Enter, turns it, and the key is not echoed."""
+    for key in ("x", "Down", "Enter"):
+        place = os.path.join(workdir, key)
+        os.makedirs(place)
+        t, _ = start(place, "/?")
+        try:
+            check(t.wait_for_text("Weiter mit einer beliebigen Taste"), f"{key}: no first page: " + t.capture())
+            t.keys(key)
+            check(t.wait_for_text("Beispiele:"), f"{key} did not turn the page: " + t.capture())
+            check(t.exit_code() == 0, f"{key}: exit code")
+            screen = t.capture().splitlines()
+            check(not any(line.strip() in ("x", "^[[B") for line in screen), f"{key} was echoed: {screen}")
+        finally:
+            t.kill()
+
+
 def main():
-    return run_tests("OLBRIX", (test_batch_print, test_mouse_on_the_menus, test_popup_and_prompt, test_menus_and_leaving,
+    return run_tests("OLBRIX", (test_command_line_help_pages, test_batch_print, test_mouse_on_the_menus, test_popup_and_prompt, test_menus_and_leaving,
                                 test_alt_x, test_fatal_start, test_missing_titles, test_playback, test_help_viewer))
 
 
