@@ -128,6 +128,8 @@ int dos() {
   put_message(0, 1, 73, 0, 0);
   gotoxy(1, 3);
   curson();
+  // The shell starts on the terminal's own screen: the hint goes there.
+  set_child_notice(get_message(73));
   const int result = start_swapped_program({shell_program()});
   if (result != 0) {
     critical_error(5, -1);

@@ -71,6 +71,7 @@ void h_tone(int frequency, int ms) {
 
 int h_run_child(const std::vector<std::string>& argv) {
   headless.children.push_back(argv);
+  headless.child_notices.push_back(child_notice());
   return headless.child_exit_code;
 }
 

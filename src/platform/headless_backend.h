@@ -34,6 +34,7 @@ struct HeadlessState {
   std::tm start_time{};            // local time at now_ms == 0
   std::vector<HeadlessTone> tones;
   std::vector<std::vector<std::string>> children;
+  std::vector<std::string> child_notices;  // the notice each child was started with
   int child_exit_code = 0;
 };
 

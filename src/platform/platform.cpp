@@ -209,10 +209,22 @@ void speaker_tone(int frequency, int ms) {
   if (current) current->tone(frequency, ms);
 }
 
+namespace {
+std::string next_child_notice;
+}  // namespace
+
+void set_child_notice(const std::string& text) { next_child_notice = text; }
+const std::string& child_notice() { return next_child_notice; }
+
 int run_child_program(const std::vector<std::string>& argv) {
-  if (!current || argv.empty()) return -1;
+  if (!current || argv.empty()) {
+    next_child_notice.clear();
+    return -1;
+  }
   platform_flush();
-  return current->run_child(argv);
+  const int result = current->run_child(argv);
+  next_child_notice.clear();
+  return result;
 }
 
 int pc_key_value(const KeyPress& key, bool calculator_keys) {

@@ -132,6 +132,11 @@ void wait_any_key_on_plain_terminal();
 // --- child programs: hands the terminal over and takes it back.
 // Returns the exit code, or -1 when the program could not be started.
 int run_child_program(const std::vector<std::string>& argv);
+// A line (CP437) for the next child program only: the terminal clears its
+// own screen and shows it at the top before the child starts (the shell's
+// "back with EXIT"), since the child starts on the terminal's normal screen.
+void set_child_notice(const std::string& text);
+const std::string& child_notice();
 
 // The PC key value the key reader works with: the character for keys with
 // one, the scan code x 256 otherwise, the keypad operators with their full

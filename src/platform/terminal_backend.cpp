@@ -556,6 +556,25 @@ void t_tone(int, int ms) {
   t_sleep_ms(ms);
 }
 
+// The child's notice on the cleared normal screen, in the terminal's codeset.
+void show_child_notice() {
+  const std::string& notice = child_notice();
+  if (notice.empty()) return;
+  const char* clear = tigetstr(const_cast<char*>("clear"));
+  if (clear != nullptr && clear != reinterpret_cast<char*>(-1)) fputs(clear, term_out);
+  std::string bytes;
+  for (unsigned char c : notice) {
+    const Glyph& g = glyphs[c];
+    char b[MB_LEN_MAX];
+    std::mbstate_t state{};
+    const size_t n = std::wcrtomb(b, g.wide != 0 ? g.wide : L'?', &state);
+    if (n != static_cast<size_t>(-1)) bytes.append(b, n);
+  }
+  bytes += "\n\n";
+  fputs(bytes.c_str(), term_out);
+  fflush(term_out);
+}
+
 int t_run_child(const std::vector<std::string>& argv) {
   if (term_screen) {
     fputs(mouse_off, term_out);
@@ -563,6 +582,7 @@ int t_run_child(const std::vector<std::string>& argv) {
     fflush(term_out);
     def_prog_mode();
     endwin();
+    show_child_notice();
   }
   struct sigaction ignore{}, old_int{}, old_quit{};
   ignore.sa_handler = SIG_IGN;

@@ -94,7 +94,8 @@ def open_shell(t):
 def test_shell(workdir):
     inst = os.path.join(workdir, "voq")
     shutil.copytree(DEMO, inst)
-    t = Tmux(workdir, f"SHELL=/bin/sh {OLBRIX}", cwd=inst)
+    # Something on the terminal's normal screen before OLBRIX starts.
+    t = Tmux(workdir, f'sh -c "echo ALTER-INHALT; exec env SHELL=/bin/sh {OLBRIX}"', cwd=inst)
     try:
         check(t.wait_for_text("Formulare"), "no menu bar: " + t.capture())
         pid = olbrix_pid(t)
@@ -107,6 +108,10 @@ def test_shell(workdir):
               f"ACTIVE.TMP missing or wrong while the shell runs: {read_marker(inst)!r}")
         shells = wait_for(lambda: children_of(pid)) if pid else None
         check(bool(shells), "no shell below OLBRIX")
+        # The shell starts on a cleared screen with the way back at the top.
+        check(wait_for(lambda: t.capture().startswith("Kommandointerpreter von OLBRIX - zur\u00fcck zum Programm mit EXIT")),
+              "no hint at the top of the shell's screen: " + t.capture())
+        check("ALTER-INHALT" not in t.capture(), "the shell starts on the old screen: " + t.capture())
         t.literal("cd /")
         t.keys("Enter")
         if shells:
