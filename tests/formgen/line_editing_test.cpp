@@ -86,6 +86,25 @@ TEST_F(LineEditing, DeleteShortensTheFormDownTo39Lines) {
   EXPECT_EQ(last_deleted_line, "Zeile 9");
 }
 
+// The demo forms are forms a user can edit: 39 to 71 lines, and above 39 so
+// that a line can be deleted.
+TEST_F(LineEditing, TheDemoFormsHaveTheLinesOfAForm) {
+  ASSERT_EQ(reserve_memory_for_formgen_vars(), 0);
+  for (const char* name : {"LIEFERSC.FGN", "QUITTUNG.FGN", "RECHNUNG.FGN"}) {
+    vars = 0;
+    const std::string path = std::string(TEST_SOURCE_DIR) + "/../demo/FORMULAR/" + name;
+    ASSERT_EQ(read_formgen_file(path), 0) << name;
+    EXPECT_GT(formgen_lines, 39) << name;
+    EXPECT_LE(formgen_lines, 71) << name;
+    formgen_ypos = 0;
+    y_offset = 0;
+    int r = 1;
+    EXPECT_EQ(errors_of([&] { r = delete_line(); }), Errors{}) << name;
+    EXPECT_EQ(r, 0) << name;
+  }
+  free_memory_for_formgen_vars();
+}
+
 TEST_F(LineEditing, DeleteTakesTheFirstAndTheLastLine) {
   make_form(45, 0, 0);
   EXPECT_EQ(delete_line(), 0);
