@@ -104,8 +104,13 @@ int switch_form(const std::vector<std::string>& arguments) {
 }  // namespace
 
 int mervil_main(const std::vector<std::string>& arguments) {
-  if (const info_request request = find_info_request(arguments); request != info_request::none)
-    return answer_info_request(request, "MERVIL Vers. 1.0", std::string(usage_text + 1) + options_text);
+  if (const info_request request = find_info_request(arguments); request != info_request::none) {
+    // The overview says what its next line explains: the dates may be left out.
+    std::string usage = usage_text + 1;
+    const std::string dates = "<Erstes Datum> <Letztes Datum>";
+    if (const size_t at = usage.find(dates); at != std::string::npos) usage.replace(at, dates.size(), "[" + dates + "]");
+    return answer_info_request(request, "MERVIL Vers. 1.0", usage + options_text);
+  }
   console_init();
   try {
     // The switch must come first, spelled exactly so; "/single" is a file name.

@@ -40,7 +40,7 @@ void draw_help_page(const HelpText& help, int number, int top, const Look& look)
 }
 
 const char* const help_text =
-    "QUENTIR zeigt einen Hilfetext aus MELDUNG\\QUENTIR.HLP bildschirmf\x81llend an.\n"
+    "QUENTIR zeigt einen Hilfetext aus MELDUNG/QUENTIR.HLP bildschirmf\x81llend an.\n"
     "OLBRIX ruft es mit F1 auf.\n\n"
     "Aufruf: QUENTIR <Hilfenummer> [Farbe] [Maus]\n\n"
     "  Hilfenummer  Nummer des Hilfetextes; -1 oder keine Angabe zeigt Nummer 50\n"
@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
 
   HelpText help;
   if (!read_help_text("MELDUNG\\QUENTIR.HLP", number, help)) {
-    std::fputs("QUENTIR: Hilfedatei MELDUNG\\QUENTIR.HLP nicht gefunden !\n", stderr);
+    std::fputs("QUENTIR: Hilfedatei MELDUNG/QUENTIR.HLP nicht gefunden !\n", stderr);
     return 1;
   }
   if (!help.found) {
