@@ -19,7 +19,9 @@
 #include "common/atomic_file.h"
 #include "common/cp437.h"
 #include "common/host_path.h"
+#include "common/program_info.h"
 #include "dialogs/password.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -92,9 +94,22 @@ bool read_password_lines(std::vector<std::string>& lines) {
   return true;
 }
 
+const char* const usage_text =
+    "OLBRIX-PASSWORT setzt eines der beiden Schutzpassw\x94rter einer VOQ-Installation,\n"
+    "nach denen OLBRIX bei gesch\x81tzten Men\x81punkten fragt.\n\n"
+    "Aufruf: olbrix-passwort 1|2   (im Installationsverzeichnis)\n\n"
+    "Das neue Passwort (1 bis 20 Zeichen) wird ohne Anzeige gelesen, am Terminal\n"
+    "zweimal, und als Hash in PASSWORT.DAT gespeichert; das andere bleibt erhalten.\n\n"
+    "Optionen:\n"
+    "  --help      diese \x9A" "bersicht\n"
+    "  --version   die Versionsnummer\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const info_request request = find_info_request(std::vector<std::string>(argv + 1, argv + argc));
+      request != info_request::none)
+    return answer_info_request(request, std::string("OLBRIX-PASSWORT zu OLBRIX V.") + program_version, usage_text);
   if (argc != 2 || (std::string(argv[1]) != "1" && std::string(argv[1]) != "2")) {
     std::fputs("Aufruf: olbrix-passwort 1|2   (im Installationsverzeichnis)\n", stderr);
     return 2;

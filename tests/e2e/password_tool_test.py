@@ -170,9 +170,24 @@ def test_umlauts(workdir):
     check(code == 0, f"20 umlauts: exit {code}: {err}")
 
 
+def test_help_and_version(workdir):
+    """--help and --version answer on standard output, wherever they stand,
+    and touch nothing; a wrong call still shows the usage line with 2."""
+    for args, wanted in ((["--help"], "Aufruf: olbrix-passwort 1|2"), (["1", "--help"], "Aufruf: olbrix-passwort 1|2"),
+                         (["--version"], "OLBRIX-PASSWORT zu OLBRIX V.")):
+        inst = tempfile.mkdtemp(dir=workdir)
+        p = subprocess.run([TOOL, *args], cwd=inst, stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
+        out = p.stdout.decode("utf-8", "replace")
+        check(p.returncode == 0 and wanted in out, f"{args}: exit {p.returncode}: {out!r}")
+        check(os.listdir(inst) == [], f"{args}: files made: {os.listdir(inst)}")
+    code, err = run(tempfile.mkdtemp(dir=workdir), 3)
+    check(code == 2 and "Aufruf" in err, f"a wrong call: exit {code}: {err}")
+
+
 def main():
     workdir = tempfile.mkdtemp(prefix="olbrix_passwort_")
     try:
+        test_help_and_version(workdir)
         test_missing_file(workdir)
         test_readable_file(workdir)
         test_unreadable_file(workdir)
