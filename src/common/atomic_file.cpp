@@ -134,6 +134,15 @@ void forget_on_signal(const std::string& host_name) {
     if (r.used.load() && host_name == r.name) r.used.store(false);
 }
 
+stop_signals_held::stop_signals_held() {
+  sigset_t stops;
+  sigemptyset(&stops);
+  for (int s : stop_signals) sigaddset(&stops, s);
+  sigprocmask(SIG_BLOCK, &stops, &before_);
+}
+
+stop_signals_held::~stop_signals_held() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+
 bool is_device_or_fifo(const std::string& target) {
   struct stat st{};
   return ::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);

@@ -2,6 +2,7 @@
 // removing the temporary files of a run that is stopped by a signal.
 #pragma once
 
+#include <csignal>
 #include <string>
 
 // Writes `content` to a new temporary file beside `name` (created
@@ -41,3 +42,17 @@ void discard_temporary_file(const std::string& temporary);
 // registered (and false returned).
 bool remove_on_signal(const std::string& host_name);
 void forget_on_signal(const std::string& host_name);
+
+// Holds SIGTERM, SIGHUP and SIGINT back while it lives, so that a change
+// made in several writes is made whole; one that came meanwhile acts when
+// it ends. SIGKILL cannot be held: the next run repairs what it leaves.
+class stop_signals_held {
+ public:
+  stop_signals_held();
+  ~stop_signals_held();
+  stop_signals_held(const stop_signals_held&) = delete;
+  stop_signals_held& operator=(const stop_signals_held&) = delete;
+
+ private:
+  sigset_t before_;
+};

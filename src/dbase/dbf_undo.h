@@ -27,3 +27,17 @@ int dbf_remember_for_undo(const std::string& name, long recno, dbf_change_undo& 
 // old records and nothing else. Nothing happens when nothing was
 // remembered. Sets db_status.
 int dbf_undo_change(const dbf_change_undo& undo);
+
+// Before an in-place change, on the file as it lies: the header must hold
+// its field list (descriptors ended by 0x0D within the header length), the
+// record length must be the sum of the field lengths and the flag byte,
+// and the counted records must be in the file, followed by the end mark
+// (and whatever else), or by nothing, as many writers leave it. A file that
+// does not fit gives db_err_format, the fault in db_error_detail after the
+// name, and is left as it is.
+// An append stopped where no signal can be held back (SIGKILL, a crash)
+// leaves up to one record and its end mark behind the counted records and
+// no end mark after them: those bytes are cut off, the end mark written
+// back and the file synced, so that it is the file before the append;
+// `removed` says how many bytes went (0 when nothing was repaired).
+int dbf_check_before_change(const std::string& name, long long& removed);

@@ -121,6 +121,13 @@ struct export_request {
 // False with `detail` ("name: why") when it cannot be made.
 bool create_batch_file(const std::string& name, const std::vector<dbf_field>& fields, std::string& detail);
 
+// Before /SINGLE, /DELETE or /ZE change the batch file in place: its header,
+// record length and record count must fit its fields and its size, and
+// what an append stopped by SIGKILL left behind is taken back, which the
+// console is told. False after the message for a file that does not fit
+// (left as it is), `code` then being the exit code.
+bool batch_file_fits_change(const std::string& batch_name, int& code);
+
 // Export of bookings (first form and /SINGLE), after the configuration was read.
 int export_bookings(const gsfibu_config& config, const export_request& request);
 // /DELETE.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -190,6 +191,8 @@ struct export_run {
   // /SINGLE changes the batch file in place; a failed write is taken back.
   dbf_change_undo undo;
   bool changing = false;
+  // From the first write into it to the last (or the undo) a stop signal waits.
+  std::optional<stop_signals_held> held;
 
   batch_plan plan;
   record_writer out;  // on the record buffer of the batch file
@@ -216,6 +219,7 @@ struct export_run {
     discard_temporary(batch);
     // The message was put together before; what the undo reports does not count.
     if (changing) dbf_undo_change(undo);
+    held.reset();
     // The first form makes a new batch file; the previous one stays as it was.
     if (!request.single)
       mervil_report(text, batch.name + " wurde nicht geschrieben.");
@@ -284,6 +288,9 @@ int open_files(export_run& run) {
     std::string detail;
     if (!create_batch_file(request.batch_name, run.config.fields, detail))
       return run.abandon_run("Stapeldatei kann nicht angelegt werden: " + detail, mervil_write_failed);
+  } else if (int code = 0; !batch_file_fits_change(request.batch_name, code)) {
+    db_exit();
+    return code;
   }
   if (dbf_open(write_name, dbf_read_write, run.handle) != db_ok) {
     return run.abandon_run(
@@ -392,6 +399,7 @@ int write_booking(export_run& run, long line_number) {
   if (run.single) {
     if (dbf_remember_for_undo(run.request.batch_name, run.found, run.undo) != db_ok)
       return run.abandon_run("Stapeldatei kann nicht gelesen werden: " + db_error_detail, mervil_write_failed);
+    run.held.emplace();
     run.changing = true;
   }
   long recno = 0;
@@ -534,6 +542,7 @@ int finish_export(export_run& run) {
   run.handle = -1;
   if (dbf_close(handle) != db_ok)
     return run.abandon_run("Fehler beim Schreiben der Stapeldatei: " + run.layer_detail(), mervil_write_failed);
+  run.held.reset();
   if (!run.single && !commit_batch(run.batch))
     return run.abandon_run(
         "Stapeldatei kann nicht angelegt werden: " + errno_detail(run.request.batch_name, errno),

@@ -3,9 +3,12 @@
 // batch file in place; a write that fails is taken back, so that the file
 // holds its old records and nothing else.
 #include <cstdio>
+#include <optional>
 #include <string>
 
+#include "common/atomic_file.h"
 #include "common/file_helpers.h"
+#include "console/console.h"
 #include "dbase/dbase.h"
 #include "dbase/dbf_number_lookup.h"
 #include "dbase/dbf_undo.h"
@@ -26,6 +29,24 @@ int close_files_and_report(const std::string& text, int code, const dbf_change_u
 
 }  // namespace
 
+bool batch_file_fits_change(const std::string& batch_name, int& code) {
+  long long removed = 0;
+  if (dbf_check_before_change(batch_name, removed) == db_ok) {
+    if (removed > 0)
+      cputs("\r\nStapeldatei " + batch_name + ": " + std::to_string(removed) +
+            " Byte eines abgebrochenen Anh\x84ngens hinter dem letzten Datensatz entfernt\r\n");
+    return true;
+  }
+  // What cannot be opened or read is reported by the opening that follows, as ever.
+  if (db_status == db_err_open || db_status == db_err_read) return true;
+  code = mervil_write_failed;
+  if (db_status == db_err_format)
+    mervil_report("Stapeldatei ist besch\x84" "digt und wird nicht ge\x84ndert: " + db_error_detail);
+  else
+    mervil_report("Stapeldatei kann nicht wiederhergestellt werden: " + db_error_detail);
+  return false;
+}
+
 int delete_batch_record(const std::string& batch_name, const std::string& number) {
   std::string digits;
   keep_digits(number, digits);
@@ -36,6 +57,10 @@ int delete_batch_record(const std::string& batch_name, const std::string& number
   db_init(20);
   if (!existfile(batch_name))
     return close_files_and_report("Stapeldatei nicht gefunden", mervil_not_replaced);
+  if (int code = 0; !batch_file_fits_change(batch_name, code)) {
+    db_exit();
+    return code;
+  }
   int handle = -1;
   if (dbf_open(batch_name, dbf_read_write, handle) != db_ok)
     return close_files_and_report(
@@ -57,6 +82,8 @@ int delete_batch_record(const std::string& batch_name, const std::string& number
   if (dbf_remember_for_undo(batch_name, found, undo) != db_ok)
     return close_files_and_report("Stapeldatei kann nicht gelesen werden: " + db_error_detail,
                                   mervil_not_replaced);
+  // From the first write to the last a stop signal waits: the change is made whole or taken back.
+  const stop_signals_held held;
   if (dbf_go(handle, found) != db_ok || dbf_delete(handle) != db_ok)
     return close_files_and_report(
         "Datensatz " + std::to_string(found) +
@@ -75,6 +102,10 @@ int append_prepared_record(const gsfibu_config& config, const std::string& singl
   std::string detail;
   if (!existfile(batch_name) && !create_batch_file(batch_name, config.fields, detail))
     return close_files_and_report("Stapeldatei kann nicht angelegt werden: " + detail, mervil_write_failed);
+  if (int code = 0; !batch_file_fits_change(batch_name, code)) {
+    db_exit();
+    return code;
+  }
   int handle = -1;
   if (dbf_open(batch_name, dbf_read_write, handle) != db_ok)
     return close_files_and_report(
@@ -157,6 +188,8 @@ int append_prepared_record(const gsfibu_config& config, const std::string& singl
     return close_files_and_report("Stapeldatei kann nicht gelesen werden: " + db_error_detail,
                                   mervil_write_failed);
   long recno = 0;
+  // From the first write to the last a stop signal waits: the change is made whole or taken back.
+  const stop_signals_held held;
   if (dbf_append(handle, recno) != db_ok || dbf_close(handle) != db_ok)
     return close_files_and_report("Fehler beim Schreiben der Stapeldatei: " + db_error_detail,
                                   mervil_write_failed, &undo);

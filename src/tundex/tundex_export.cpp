@@ -190,10 +190,7 @@ void put_old_file_back(output_file& o) {
 // back. Returns 0, or the errno of the failure with `failed` set to the
 // file's name.
 int commit_outputs(outputs& out, std::string& failed) {
-  sigset_t stops, before;
-  sigemptyset(&stops);
-  for (int s : {SIGTERM, SIGHUP, SIGINT}) sigaddset(&stops, s);
-  sigprocmask(SIG_BLOCK, &stops, &before);
+  const stop_signals_held held;
 
   output_file* files[] = {&out.dbase, &out.index};
   int error = 0;
@@ -227,7 +224,6 @@ int commit_outputs(outputs& out, std::string& failed) {
       o->backup.clear();
     }
   }
-  sigprocmask(SIG_SETMASK, &before, nullptr);
   return error;
 }
 

@@ -363,3 +363,135 @@ TEST_F(MervilFailedWrites, ASignalDuringAnExportLeavesNoTemporaryFile) {
 }
 
 }  // namespace
+
+namespace {
+
+const char* const strace_binary = "/usr/bin/strace";
+
+// The four in-place changes and what each writes: the record (with the end
+// mark when appended), then the header.
+const std::vector<std::vector<std::string>> in_place_changes = {
+    {"/ZE", "einzel.dat", "stapel.dbf"},
+    {"/SINGLE", "neu.dat", "stapel.dbf", "1004"},
+    {"/SINGLE", "neu.dat", "stapel.dbf", "1002"},
+    {"/DELETE", "x", "stapel.dbf", "1002"},
+};
+
+std::string label_of(const std::vector<std::string>& args) { return args[0] + " " + args.back(); }
+
+// MERVIL run under strace, which sends `signal_number` to it as it enters
+// its `nth` pwrite (the file's writes), so that the signal comes between
+// two writes of one change.
+std::vector<std::string> signalled_at(const std::vector<std::string>& args, int signal_number, int nth) {
+  std::vector<std::string> argv = {strace_binary, "-f", "-o", "/dev/null", "-e", "trace=pwrite64", "-e",
+                                   "inject=pwrite64:signal=" + std::to_string(signal_number) +
+                                       ":when=" + std::to_string(nth),
+                                   MERVIL_BINARY};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return argv;
+}
+
+}  // namespace
+
+// TERM, HUP and INT between the writes of a change wait until it is made:
+// the file is the old one or the new one, byte for byte.
+TEST_F(MervilFailedWrites, AStopSignalLeavesTheOldOrTheNewBatchFile) {
+  if (::access(strace_binary, X_OK) != 0) GTEST_SKIP() << "strace fehlt";
+  for (const auto& args : in_place_changes) {
+    launched whole = launch(dir_, [&] {
+      std::vector<std::string> a = {MERVIL_BINARY};
+      a.insert(a.end(), args.begin(), args.end());
+      return a;
+    }());
+    finish(whole);
+    const std::string after = read("STAPEL.DBF");
+    ASSERT_NE(after, before_) << label_of(args);
+    for (int signal_number : {SIGTERM, SIGHUP, SIGINT}) {
+      for (int nth = 1; nth <= 3; ++nth) {
+        const std::string label = label_of(args) + ", " + strsignal(signal_number) + " bei Schreiben " +
+                                  std::to_string(nth);
+        write("STAPEL.DBF", before_);
+        launched l = launch(dir_, signalled_at(args, signal_number, nth));
+        finish(l);
+        const std::string now = read("STAPEL.DBF");
+        EXPECT_TRUE(now == before_ || now == after) << label;
+        EXPECT_EQ(temporary_files(), std::vector<std::string>{}) << label;
+      }
+    }
+    write("STAPEL.DBF", before_);
+  }
+}
+
+// SIGKILL after the record was written, before the header: the next run
+// finds the record past the count, takes it back, says so, and appends.
+TEST_F(MervilFailedWrites, TheRunAfterAKillRepairsTheBatchFile) {
+  if (::access(strace_binary, X_OK) != 0) GTEST_SKIP() << "strace fehlt";
+  for (const auto& args : {in_place_changes[0], in_place_changes[1]}) {
+    std::vector<std::string> plain = {MERVIL_BINARY};
+    plain.insert(plain.end(), args.begin(), args.end());
+    launched whole = launch(dir_, plain);
+    const result expected = finish(whole);
+    const std::string after = read("STAPEL.DBF");
+    write("STAPEL.DBF", before_);
+
+    launched killed = launch(dir_, signalled_at(args, SIGKILL, 2));
+    finish(killed);
+    const std::string left = read("STAPEL.DBF");
+    ASSERT_EQ(left.size(), before_.size() + record_size) << label_of(args);
+    ASSERT_EQ(left.substr(0, header_size), before_.substr(0, header_size)) << label_of(args);
+
+    launched next = launch(dir_, plain);
+    const result r = finish(next);
+    EXPECT_EQ(r.code, expected.code) << label_of(args);
+    EXPECT_EQ(r.out, "\nStapeldatei stapel.dbf: 177 Byte eines abgebrochenen Anh\xC3\xA4ngens hinter dem "
+                     "letzten Datensatz entfernt\n" +
+                         expected.out)
+        << label_of(args);
+    EXPECT_EQ(read("STAPEL.DBF"), after) << label_of(args);
+    write("STAPEL.DBF", before_);
+  }
+}
+
+// A batch file whose header does not fit its size or its fields is not
+// changed: a count beyond the file would make it huge, one too small would
+// have a record overwritten.
+TEST_F(MervilFailedWrites, ABatchFileThatDoesNotFitIsRefused) {
+  const std::string where = "\nStapeldatei ist besch\xC3\xA4" "digt und wird nicht ge\xC3\xA4ndert: stapel.dbf: ";
+  auto with_le = [&](std::size_t at, unsigned long value, int bytes) {
+    std::string f = before_;
+    for (int i = 0; i < bytes; ++i) f[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    return f;
+  };
+  const struct {
+    const char* kind;
+    std::string file;
+    std::string fault;
+  } cases[] = {
+      {"Anzahl zu gro\xE1", with_le(4, 0x7FFFFFFF, 4),
+       "Satzanzahl 2147483647 passt nicht zur Dateigr\xC3\xB6\xC3\x9F" "e 1138 (Platz f\xC3\xBCr 3 Datens\xC3\xA4tze)"},
+      {"Anzahl um eins zu gro\xE1", with_le(4, 4, 4),
+       "Satzanzahl 4 passt nicht zur Dateigr\xC3\xB6\xC3\x9F" "e 1138 (Platz f\xC3\xBCr 3 Datens\xC3\xA4tze)"},
+      {"Anzahl zu klein", with_le(4, 1, 4), "Satzanzahl 1 passt nicht zur Dateigr\xC3\xB6\xC3\x9F" "e 1138"},
+      {"Satzl\x84nge", with_le(10, record_size + 1, 2),
+       "Satzl\xC3\xA4nge 177 passt nicht zur Feldliste (176)"},
+      {"Kopfl\x84nge", with_le(8, header_size - 32, 2), "Kopfl\xC3\xA4nge 577 passt nicht zur Feldliste"},
+  };
+  for (const auto& c : cases) {
+    for (const auto& args : in_place_changes) {
+      const std::string label = std::string(c.kind) + ", " + label_of(args);
+      write("STAPEL.DBF", c.file);
+      std::vector<std::string> argv = {MERVIL_BINARY};
+      argv.insert(argv.end(), args.begin(), args.end());
+      launched l = launch(dir_, argv);
+      const result r = finish(l);
+      EXPECT_EQ(r.code, 3) << label;
+      EXPECT_EQ(r.out, where + c.fault + " !\n\n\n") << label;
+      EXPECT_EQ(read("STAPEL.DBF"), c.file) << label;
+    }
+  }
+  // What other writers leave after the counted records and the end mark is theirs.
+  write("STAPEL.DBF", before_ + std::string(300, 'R'));
+  launched l = launch(dir_, {MERVIL_BINARY, "/ZE", "einzel.dat", "stapel.dbf"});
+  EXPECT_EQ(finish(l).code, 0);
+  EXPECT_EQ(records_in(path("STAPEL.DBF")), 4);
+}
