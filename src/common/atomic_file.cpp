@@ -143,6 +143,11 @@ stop_signals_held::stop_signals_held() {
 
 stop_signals_held::~stop_signals_held() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
 
+void fail_writes_instead_of_stopping() {
+  std::signal(SIGXFSZ, SIG_IGN);
+  std::signal(SIGPIPE, SIG_IGN);
+}
+
 bool is_device_or_fifo(const std::string& target) {
   struct stat st{};
   return ::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);

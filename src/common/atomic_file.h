@@ -56,3 +56,10 @@ class stop_signals_held {
  private:
   sigset_t before_;
 };
+
+// A write past the file-size limit (ulimit -f) or into a pipe nobody reads
+// any more fails with EFBIG or EPIPE from here on instead of stopping the
+// program by SIGXFSZ or SIGPIPE, so that it is reported, the old files
+// kept and the temporaries removed like after any failed write. For
+// programs that start no others (an ignored signal is inherited).
+void fail_writes_instead_of_stopping();

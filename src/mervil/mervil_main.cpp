@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/atomic_file.h"
 #include "common/file_helpers.h"
 #include "common/file_identity.h"
 #include "common/program_info.h"
@@ -112,6 +113,7 @@ int mervil_main(const std::vector<std::string>& arguments) {
     return answer_info_request(request, "MERVIL Vers. 1.0", usage + options_text);
   }
   console_init();
+  fail_writes_instead_of_stopping();
   try {
     // The switch must come first, spelled exactly so; "/single" is a file name.
     if (!arguments.empty() &&

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/atomic_file.h"
 #include "common/ascii_text.h"
 #include "common/file_helpers.h"
 #include "common/file_identity.h"
@@ -74,6 +75,7 @@ int tundex_main(const std::vector<std::string>& arguments) {
   if (const info_request request = find_info_request(arguments); request != info_request::none)
     return answer_info_request(request, "TUNDEX Vers. 1.0", std::string(usage_text + 1) + options_text);
   console_init();
+  fail_writes_instead_of_stopping();
   put_program_banner("TUNDEX Vers. 1.0   (C) 1994");
 
   std::array<std::string, 4> names;

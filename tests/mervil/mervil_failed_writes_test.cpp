@@ -73,7 +73,8 @@ struct launched {
 // action (a test runner may ignore SIGHUP) and, for a limit >= 0, files
 // that cannot grow beyond `file_size_limit` bytes: the write past it fails
 // (SIGXFSZ ignored), as on a disk that is full.
-launched launch(const fs::path& dir, const std::vector<std::string>& argv, long long file_size_limit = -1) {
+launched launch(const fs::path& dir, const std::vector<std::string>& argv, long long file_size_limit = -1,
+                bool size_signal_ignored = true) {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -89,7 +90,7 @@ launched launch(const fs::path& dir, const std::vector<std::string>& argv, long 
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
     for (int s : {SIGTERM, SIGHUP, SIGINT}) ::signal(s, SIG_DFL);
     if (file_size_limit >= 0) {
-      ::signal(SIGXFSZ, SIG_IGN);
+      ::signal(SIGXFSZ, size_signal_ignored ? SIG_IGN : SIG_DFL);
       const rlimit limit{static_cast<rlim_t>(file_size_limit), static_cast<rlim_t>(file_size_limit)};
       ::setrlimit(RLIMIT_FSIZE, &limit);
     }
@@ -302,6 +303,22 @@ TEST_F(MervilFailedWrites, TheShippedProgramOnAFullDisk) {
     EXPECT_EQ(r.code, args[1] == "/ZE" ? 0 : 10) << args[1];
     EXPECT_EQ(records_in(path("STAPEL.DBF")), 4) << args[1];
     write("STAPEL.DBF", before_);
+  }
+}
+
+// Under ulimit -f with SIGXFSZ at its default action, as a shell leaves it:
+// the program reports the failed write and keeps the batch file.
+TEST_F(MervilFailedWrites, AFileSizeLimitIsAFailedWrite) {
+  const std::string too_large =
+      "\nFehler beim Schreiben der Stapeldatei: stapel.dbf: Datei zu gro\xC3\x9F !\n\n\n";
+  for (const auto& args : {std::vector<std::string>{MERVIL_BINARY, "/ZE", "einzel.dat", "stapel.dbf"},
+                           std::vector<std::string>{MERVIL_BINARY, "/SINGLE", "neu.dat", "stapel.dbf", "1004"}}) {
+    launched l = launch(dir_, args, static_cast<long long>(before_.size()) + 100, false);
+    const result r = finish(l);
+    EXPECT_EQ(r.code, 3) << args[1];
+    EXPECT_EQ(r.out, too_large) << args[1];
+    EXPECT_EQ(read("STAPEL.DBF"), before_) << args[1];
+    EXPECT_EQ(temporary_files(), std::vector<std::string>{}) << args[1];
   }
 }
 

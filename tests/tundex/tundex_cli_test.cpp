@@ -371,3 +371,22 @@ TEST_F(TundexCli, DiskFullOverAnOldPairKeepsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Under ulimit -f (SIGXFSZ at its default action, as a shell leaves it) the
+// write past the limit is a failed write: reported, no file left behind.
+TEST_F(TundexCli, AFileSizeLimitIsAFailedWrite) {
+  std::vector<std::vector<std::string>> many(4000, {"Meier", "123456", "1234567.89"});
+  write_database(path("DBASE4.DAT"), customer_fields, many);
+  fs::create_directory(path("ZIEL"));
+  const result r = run_in(dir_, "ulimit -f 16 && " +
+                                    tundex_command({"kunden.msk", "dbase4.dat", "ziel/aus.dbf", "ziel/aus.ndx"}));
+  EXPECT_EQ(r.code, 3);
+  const std::string shown = after_banner(r);
+  EXPECT_NE(shown.find("Fehler beim Schreiben: ziel/aus.dbf: Datei zu gro\xC3\x9F !\n"), std::string::npos)
+      << shown;
+  EXPECT_TRUE(fs::is_empty(path("ZIEL")));
+}
+
+}  // namespace
