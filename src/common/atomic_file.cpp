@@ -1,16 +1,20 @@
 #include "common/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <string_view>
+#include <set>
 
 #include "common/host_path.h"
 
@@ -115,6 +119,45 @@ bool sync_directory(const std::string& path) {
   return ok;
 }
 
+// A temporary file's name: ".voq", the id of the process writing it, a dot,
+// four hex digits, ".tmp".
+constexpr const char temporary_prefix[] = ".voq";
+constexpr const char temporary_suffix[] = ".tmp";
+
+// The process id in the name of one of our temporary files, or 0.
+long writer_of(const char* name) {
+  const std::string_view n(name);
+  if (!n.starts_with(temporary_prefix) || !n.ends_with(temporary_suffix)) return 0;
+  std::string_view middle = n.substr(sizeof temporary_prefix - 1);
+  middle.remove_suffix(sizeof temporary_suffix - 1);
+  const std::size_t dot = middle.find('.');
+  if (dot == 0 || dot == std::string_view::npos || middle.size() - dot - 1 != 4) return 0;
+  long pid = 0;
+  for (char c : middle.substr(0, dot)) {
+    if (c < '0' || c > '9' || pid > 99999999) return 0;
+    pid = pid * 10 + (c - '0');
+  }
+  for (char c : middle.substr(dot + 1))
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return 0;
+  return pid;
+}
+
+// Temporary files of ours whose process is gone (killed where no handler
+// runs) are removed once per directory and run, before the first new one.
+void remove_stale_temporaries(const std::string& dir) {
+  static std::set<std::string> cleaned;
+  if (!cleaned.insert(dir).second) return;
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (d == nullptr) return;
+  while (const dirent* e = ::readdir(d)) {
+    const long pid = writer_of(e->d_name);
+    if (pid <= 0 || pid == ::getpid()) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    ::unlinkat(::dirfd(d), e->d_name, 0);
+  }
+  ::closedir(d);
+}
+
 }  // namespace
 
 bool remove_on_signal(const std::string& host_name) {
@@ -157,18 +200,25 @@ int create_temporary_sibling(const std::string& target, std::string& temporary) 
   const std::string file = replacement_target(target);
   const size_t slash = file.rfind('/');
   const std::string dir = slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+  remove_stale_temporaries(dir);
   std::random_device random;
   int fd = -1;
-  for (int attempt = 0; attempt < 20 && fd < 0; ++attempt) {
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, "%06X", random() & 0xFFFFFF);
-    temporary = dir + ".voq" + suffix + ".tmp";
-    // Private until it has the permissions it will keep.
-    fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0 && errno != EEXIST) return -1;
+  // The clean-up is in place before the file exists: a stop signal waits
+  // until the name is registered.
+  install_handlers();
+  {
+    const stop_signals_held held;
+    for (int attempt = 0; attempt < 20 && fd < 0; ++attempt) {
+      char middle[32];
+      std::snprintf(middle, sizeof middle, "%ld.%04X", static_cast<long>(::getpid()), random() & 0xFFFF);
+      temporary = dir + temporary_prefix + middle + temporary_suffix;
+      // Private until it has the permissions it will keep.
+      fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+      if (fd < 0 && errno != EEXIST) return -1;
+    }
+    if (fd < 0) return -1;
+    remove_on_signal(temporary);
   }
-  if (fd < 0) return -1;
-  remove_on_signal(temporary);
   // The permissions of the file being replaced, or those of any new file.
   struct stat st{};
   if (::stat(file.c_str(), &st) == 0) {

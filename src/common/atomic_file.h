@@ -17,11 +17,14 @@ bool write_file_atomically(const std::string& name, const std::string& content);
 bool is_device_or_fifo(const std::string& target);
 
 // A new empty file beside the host path `target` (same directory, so that a
-// rename is atomic), created exclusively with a short name ".voqXXXXXX.tmp"
-// (a long target name still leaves room) and the permissions of the file it
-// will replace, or those the umask gives a new file. When `target` is a
+// rename is atomic), created exclusively with a short name
+// ".voq<process id>.XXXX.tmp" (a long target name still leaves room) and the
+// permissions of the file it will replace, or those the umask gives a new
+// file. When `target` is a
 // symbolic link, the file it names is the one replaced, and the link stays.
-// Its name is registered for removal on a signal (below).
+// Its name is registered for removal on a signal (below) before a stop
+// signal can act. The first call for a directory removes the temporary
+// files there whose process is gone (a run stopped by SIGKILL leaves them).
 // Returns the open descriptor (read and write) and sets `temporary`, or -1
 // (errno set).
 int create_temporary_sibling(const std::string& target, std::string& temporary);

@@ -99,4 +99,32 @@ TEST_F(AtomicFile, ASignalRemovesTheRegisteredTemporaryFiles) {
   }
 }
 
+// A temporary file carries the id of its process; one whose process is gone
+// is removed before the next is made beside it, others stay.
+TEST_F(AtomicFile, TemporaryFilesOfAGoneProcessAreRemoved) {
+  const pid_t gone = fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) _exit(0);
+  ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+  const std::string stale = ".voq" + std::to_string(gone) + ".1A2B.tmp";
+  const std::vector<std::string> kept = {
+      ".voq" + std::to_string(getppid()) + ".1A2B.tmp",  // a process that runs
+      ".voq" + std::to_string(gone) + ".1A2.tmp",        // not a name of ours
+      ".voq" + std::to_string(gone) + ".tmpx",
+      "anders.txt",
+  };
+  for (const std::string& n : kept) std::ofstream(dir_ / n) << "x";
+  std::ofstream(dir_ / stale) << "x";
+  std::string temporary;
+  const int fd = create_temporary_sibling((dir_ / "ziel.txt").string(), temporary);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  EXPECT_TRUE(fs::path(temporary).filename().string().starts_with(".voq" + std::to_string(getpid()) + "."))
+      << temporary;
+  discard_temporary_file(temporary);
+  std::vector<std::string> expected = kept;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names(), expected);
+}
+
 }  // namespace

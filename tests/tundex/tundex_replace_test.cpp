@@ -209,11 +209,17 @@ TEST_F(TundexReplace, AStoppedExportLeavesTheOldPair) {
     if (c.signal == SIGKILL) {
       // kill -9 cannot be caught: its temporary files stay (and only they).
       std::erase_if(names, [](const std::string& n) {
-        return n.size() == 14 && n.starts_with(".voq") && n.ends_with(".tmp");
+        return n.starts_with(".voq") && n.ends_with(".tmp");
       });
     }
     EXPECT_EQ(names, pair_names) << c.what;
   }
+  // The next run removes what a killed one left.
+  put_old_pair_back();
+  const spawn_test::started s =
+      spawn_test::start(TUNDEX_BINARY, {"kunden.msk", "dbase0.dat", "ZIEL/K.DBF", "ZIEL/K.NDX"}, dir_, {});
+  EXPECT_EQ(spawn_test::finish(s).signal, 0);
+  EXPECT_EQ(listing(dir_ / "ZIEL"), pair_names);
 }
 
 }  // namespace
