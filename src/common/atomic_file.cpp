@@ -196,6 +196,23 @@ bool is_device_or_fifo(const std::string& target) {
   return ::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
 }
 
+bool fifo_read_soon_enough(const std::string& target) {
+  struct stat st{};
+  if (::stat(target.c_str(), &st) != 0 || !S_ISFIFO(st.st_mode)) return true;
+  // Opening without blocking fails with ENXIO while nobody reads.
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+      ::close(fd);
+      return true;
+    }
+    if (errno != ENXIO) return true;  // the real open reports it
+    ::usleep(100 * 1000);
+  }
+  errno = ENXIO;
+  return false;
+}
+
 int create_temporary_sibling(const std::string& target, std::string& temporary) {
   const std::string file = replacement_target(target);
   const size_t slash = file.rfind('/');

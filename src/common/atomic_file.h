@@ -16,6 +16,11 @@ bool write_file_atomically(const std::string& name, const std::string& content);
 // written in place, as a rename would put a plain file in its stead.
 bool is_device_or_fifo(const std::string& target);
 
+// For output written directly to the host path `target`: false (errno
+// ENXIO) when it is a FIFO that no process reads within about two seconds,
+// where opening it to write would wait for ever; true otherwise.
+bool fifo_read_soon_enough(const std::string& target);
+
 // A new empty file beside the host path `target` (same directory, so that a
 // rename is atomic), created exclusively with a short name
 // ".voq<process id>.XXXX.tmp" (a long target name still leaves room) and the

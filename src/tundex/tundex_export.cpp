@@ -275,6 +275,11 @@ int create_dbase_file(export_run& run, const std::string& dbase_name) {
   prepare_output(out.dbase, dbase_name);
   db_init(20);
   if (out.dbase.direct) {
+    if (!fifo_read_soon_enough(out.dbase.target)) {
+      close_database_file(run.database);
+      return report_write_failure(out, "DBASE-Datei kann nicht angelegt werden: " + dbase_name +
+                                           ": FIFO ohne lesendes Programm");
+    }
     if (dbf_create(dbase_name, run.dbase_fields) != db_ok) {
       close_database_file(run.database);
       if (db_status == db_err_field_list)
@@ -318,6 +323,11 @@ int create_index_file(export_run& run, const std::string& index_name) {
   const index_key& key = run.key;
   prepare_output(out.index, index_name);
   int result = db_ok;
+  if (out.index.direct && !fifo_read_soon_enough(out.index.target)) {
+    close_database_file(run.database);
+    return report_write_failure(out, "DBASE-Indexdatei kann nicht angelegt werden: " + index_name +
+                                         ": FIFO ohne lesendes Programm");
+  }
   if (out.index.direct) {
     result = ndx_create(index_name, key.expression, key.type, key.length, run.ndx);
     out.index.created = result == db_ok || db_status == db_err_write;

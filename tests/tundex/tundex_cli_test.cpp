@@ -390,3 +390,29 @@ TEST_F(TundexCli, AFileSizeLimitIsAFailedWrite) {
 }
 
 }  // namespace
+
+namespace {
+
+// An output that is a FIFO nobody reads is refused after a short wait
+// instead of waiting for ever; the other output is not left behind.
+TEST_F(TundexCli, AFifoWithoutAReaderIsRefused) {
+  const struct {
+    const char* fifo;
+    std::string message;
+  } cases[] = {
+      {"aus.dbf", "\nDBASE-Datei kann nicht angelegt werden: aus.dbf: FIFO ohne lesendes Programm !\n"},
+      {"aus.ndx", "\nDBASE-Indexdatei kann nicht angelegt werden: aus.ndx: FIFO ohne lesendes Programm !\n"},
+  };
+  for (const auto& c : cases) {
+    fs::remove(path("aus.dbf"));
+    fs::remove(path("aus.ndx"));
+    ASSERT_EQ(::mkfifo(path(c.fifo).c_str(), 0600), 0);
+    const result r = run({"kunden.msk", "dbase0.dat", "aus.dbf", "aus.ndx"});
+    EXPECT_EQ(r.code, 3) << c.fifo;
+    EXPECT_NE(after_banner(r).find(c.message), std::string::npos) << c.fifo << "\n" << after_banner(r);
+    EXPECT_TRUE(fs::is_fifo(path(c.fifo))) << c.fifo;
+    EXPECT_FALSE(fs::exists(path(std::string(c.fifo) == "aus.dbf" ? "aus.ndx" : "aus.dbf"))) << c.fifo;
+  }
+}
+
+}  // namespace
