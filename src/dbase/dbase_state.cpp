@@ -118,6 +118,15 @@ std::string db_errno_text(int error_number) {
     case ENAMETOOLONG: return "Dateiname zu lang";
     case ETXTBSY:
     case EBUSY: return "Datei ist in Benutzung";
+    // A device or a FIFO is never replaced by a plain file (the rename says EEXIST).
+    case EEXIST: return "Datei ist ein Ger\x84t oder eine FIFO und wird nicht ersetzt";
+    case ESPIPE: return "Datei ist ein Ger\x84t oder eine FIFO, in der nicht positioniert werden kann";
+    case ENXIO: return "Ger\x84t nicht bereit oder FIFO ohne lesendes Programm";
+    case EPIPE: return "Empf\x84nger hat die Verbindung geschlossen";
+    case EINVAL: return "Vorgang f\x81r diese Datei nicht m\x94glich";
+    case ELOOP: return "zu viele symbolische Verweise";
+    case ETIMEDOUT: return "Zeit\x81" "berschreitung";
+    case ENOMEM: return "nicht genug Speicher";
     default: return "Systemfehler " + std::to_string(error_number);
   }
 }

@@ -512,3 +512,17 @@ TEST_F(MervilFailedWrites, ABatchFileThatDoesNotFitIsRefused) {
   EXPECT_EQ(finish(l).code, 0);
   EXPECT_EQ(records_in(path("STAPEL.DBF")), 4);
 }
+
+// A batch file name that is a FIFO is not replaced, and the message says why.
+TEST_F(MervilFailedWrites, AFifoAsTheBatchFileIsNamedWithTheReason) {
+  ASSERT_EQ(::mkfifo(path("FIFO.DBF").c_str(), 0600), 0);
+  launched l = launch(dir_, {MERVIL_BINARY, "buchung.dat", "fifo.dbf"});
+  const result r = finish(l);
+  EXPECT_EQ(r.code, 3);
+  EXPECT_NE(r.out.find("Stapeldatei kann nicht angelegt werden: fifo.dbf: Datei ist ein Ger\xC3\xA4t oder eine "
+                       "FIFO und wird nicht ersetzt !\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_TRUE(fs::is_fifo(path("FIFO.DBF")));
+  EXPECT_EQ(temporary_files(), std::vector<std::string>{});
+}
