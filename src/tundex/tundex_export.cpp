@@ -75,6 +75,7 @@ struct output_file {
   dev_t device = 0;      // of the temporary file, to know it after the rename
   ino_t inode = 0;
   std::string backup;  // a second link to the old file while the pair is renamed
+  bool removed = false;  // put in place, then removed again when its partner failed
 };
 
 struct outputs {
@@ -128,7 +129,9 @@ std::string take_back(output_file& o) {
   }
   if (!o.created) return {};
   if (o.direct) return remove_direct_output(o.name);
-  return o.had_old ? o.name + " bleibt unver\x84ndert.\n" : o.name + " wurde gel\x94scht.\n";
+  if (o.had_old) return o.name + " bleibt unver\x84ndert.\n";
+  // Only a file that stood under the name was deleted; the others never got there.
+  return o.removed ? o.name + " wurde gel\x94scht.\n" : o.name + " wurde nicht angelegt.\n";
 }
 
 // Closes what is open, removes what was made, reports; returns `exit_code`.
@@ -181,7 +184,7 @@ void put_old_file_back(output_file& o) {
   if (!o.backup.empty()) {
     if (::rename(o.backup.c_str(), ours.c_str()) == 0) forget_on_signal(o.backup);
   } else if (!o.had_old) {
-    ::unlink(ours.c_str());
+    o.removed = ::unlink(ours.c_str()) == 0;
   }
 }
 

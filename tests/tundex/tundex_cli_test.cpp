@@ -274,13 +274,13 @@ TEST_F(TundexCli, DbaseWritingFailuresEndWithCode3AndNoHalfFile) {
        "\nDatensatz Nr.: 1     von 1\n"
        "Datensatz Nr. 1: Wert \"9999.9\" passt nicht in das DBASE-Feld PREIS (L\xC3\xA4nge 6, 2 "
        "Nachkommastellen) !\n"
-       "aus.dbf wurde gel\xC3\xB6scht.\naus.ndx wurde gel\xC3\xB6scht.\n\n\n"},
+       "aus.dbf wurde nicht angelegt.\naus.ndx wurde nicht angelegt.\n\n\n"},
       {"character key too long",
        {{"Langer Name", 1, 120}},
        {"a"},
        {"aus.dbf", "aus.ndx"},
        "\nIndex nicht m\xC3\xB6glich: Zeichenschl\xC3\xBCssel mit 120 Zeichen (erlaubt 1 bis 100) !\n"
-       "aus.dbf wurde gel\xC3\xB6scht.\n\n\n"},
+       "aus.dbf wurde nicht angelegt.\n\n\n"},
   };
   for (const failure_case& c : cases) {
     write_mask(path("F.MSK"), 0, c.fields);
@@ -338,7 +338,7 @@ TEST_F(TundexCli, DiskFullHalfwayRemovesTheFiles) {
   const std::string shown = after_banner(r);
   EXPECT_NE(shown.find("Fehler beim Schreiben: ziel/aus.dbf: Datentr\xC3\xA4ger voll !\n"), std::string::npos)
       << shown;
-  EXPECT_NE(shown.find("ziel/aus.dbf wurde gel\xC3\xB6scht.\nziel/aus.ndx wurde gel\xC3\xB6scht.\n"),
+  EXPECT_NE(shown.find("ziel/aus.dbf wurde nicht angelegt.\nziel/aus.ndx wurde nicht angelegt.\n"),
             std::string::npos)
       << shown;
   std::ifstream listing(path("inhalt.txt"));

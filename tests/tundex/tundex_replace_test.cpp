@@ -141,12 +141,15 @@ TEST_F(TundexReplace, AFailedWriteLeavesTheOldPairAndNoTemporaryFile) {
   }
 
   // Without an old pair nothing is left at all.
-  const std::string gone = "ZIEL/K.DBF wurde gel\xC3\xB6scht.\nZIEL/K.NDX wurde gel\xC3\xB6scht.\n\n\n";
+  // The data file stood in place before the index failed to follow: it was deleted.
+  const std::string not_made =
+      "ZIEL/K.DBF wurde nicht angelegt.\nZIEL/K.NDX wurde nicht angelegt.\n\n\n";
+  const std::string deleted = "ZIEL/K.DBF wurde gel\xC3\xB6scht.\nZIEL/K.NDX wurde nicht angelegt.\n\n\n";
   const failure_case fresh[] = {
       {"in the records", "VOQ_TEST_FAIL_AFTER=" + std::to_string(header_ + 1 + 1024 + dbf / 2),
-       "Fehler beim Schreiben: ZIEL/K.DBF: " + full + " !\n" + gone},
+       "Fehler beim Schreiben: ZIEL/K.DBF: " + full + " !\n" + not_made},
       {"at the index's rename", "VOQ_TEST_FAIL_RENAME=/K.NDX",
-       "Fehler beim Schreiben: ZIEL/K.NDX: " + io + " !\n" + gone},
+       "Fehler beim Schreiben: ZIEL/K.NDX: " + io + " !\n" + deleted},
   };
   for (const failure_case& c : fresh) {
     fs::remove_all(dir_ / "ZIEL");
