@@ -66,11 +66,14 @@ bench: setup-test build
 	  echo "== $$b"; $$b || failed=1; done; exit $$failed
 
 # The readers under libFuzzer (clang): FUZZ_SECONDS each, every one on a copy
-# of its corpus, so the tracked corpus stays as it is. Findings are kept in
-# $(FUZZ_DIR)/run/<target>/findings/ and fail the run.
+# of its corpus, so the tracked corpus stays as it is. With FUZZ_CORPUS set,
+# each runs on FUZZ_CORPUS/<target>/ instead (seeded from the tracked corpus)
+# and the inputs it found stay there for the next run. Findings are kept in
+# $(FUZZ_DIR)/run/<target>/findings/ and fail the run. FUZZ_TARGETS picks some.
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := $(sort $(patsubst tests/fuzz/%_fuzz.cpp,%,$(wildcard tests/fuzz/*_fuzz.cpp)))
+FUZZ_CORPUS ?=
+FUZZ_TARGETS ?= $(sort $(patsubst tests/fuzz/%_fuzz.cpp,%,$(wildcard tests/fuzz/*_fuzz.cpp)))
 FUZZ_FLAGS := -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 
 fuzz: setup-test
@@ -81,8 +84,10 @@ fuzz: setup-test
 	@tmp=$$([ -w /dev/shm ] && echo /dev/shm || echo $${TMPDIR:-/tmp}); failed=""; \
 	for t in $(FUZZ_TARGETS); do \
 	  work=$(abspath $(FUZZ_DIR))/run/$$t; rm -rf $$work; mkdir -p $$work/corpus $$work/findings; \
-	  cp tests/fuzz/corpus/$$t/* $$work/corpus/; \
-	  if TMPDIR=$$tmp $(FUZZ_DIR)/tests/fuzz/$${t}_fuzz $$work/corpus -max_total_time=$(FUZZ_SECONDS) \
+	  corpus=$$work/corpus; \
+	  if [ -n "$(FUZZ_CORPUS)" ]; then corpus=$(abspath $(FUZZ_CORPUS))/$$t; mkdir -p $$corpus; fi; \
+	  cp -n tests/fuzz/corpus/$$t/* $$corpus/; \
+	  if TMPDIR=$$tmp $(FUZZ_DIR)/tests/fuzz/$${t}_fuzz $$corpus -max_total_time=$(FUZZ_SECONDS) \
 	       -timeout=25 -close_fd_mask=2 -print_final_stats=1 -artifact_prefix=$$work/findings/ >$$work/log 2>&1; then \
 	    echo "$$t: $$(sed -n 's/^stat::number_of_executed_units: *//p' $$work/log) runs, no finding"; \
 	  else \

@@ -1,12 +1,15 @@
 #include "dialogs/password.h"
 
 #include <crypt.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "alerts/alerts.h"
 #include "common/file_helpers.h"
+#include "common/host_path.h"
 #include "common/string_helpers.h"
 #include "dialogs/popup_prompts.h"
 #include "screen/keyboard.h"
@@ -50,4 +53,30 @@ int get_protect_password(int title) {
   if (check_protect_password(answer)) return 0;
   critical_error(351, -1);
   return -1;
+}
+
+bool read_password_lines(std::vector<std::string>& lines) {
+  const std::string name = host_path(password_file);
+  struct stat st {};
+  if (::lstat(name.c_str(), &st) != 0) return errno == ENOENT;
+  // Only a regular file is read: a pipe would block, a directory has no lines.
+  if (::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  FILE* f = std::fopen(name.c_str(), "rb");
+  if (!f) return false;
+  std::string content;
+  char buf[4096];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) content.append(buf, n);
+  const bool read_whole = !std::ferror(f);
+  std::fclose(f);
+  if (!read_whole) return false;
+  size_t start = 0;
+  for (auto& line : lines) {
+    if (start >= content.size()) break;
+    size_t end = content.find('\n', start);
+    if (end == std::string::npos) end = content.size();
+    line = content.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    start = end + 1;
+  }
+  return true;
 }

@@ -1,13 +1,11 @@
 // olbrix-passwort: sets one of the two protection passwords of an installation.
 // Usage, in the installation directory: olbrix-passwort 1   (or 2)
 // The password is read without echo and stored as a salted hash in PASSWORT.DAT.
-#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <langinfo.h>
 
-#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -61,35 +59,6 @@ bool typed_as_cp437(const std::string& typed, std::string& cp437) {
     if (code < 0x20 || code == 0x7F) return false;
     cp437 += static_cast<char>(code);
     i += n;
-  }
-  return true;
-}
-
-// The two lines of PASSWORT.DAT without their line ends; both empty when
-// there is no such file. False when the file is there but cannot be read to
-// its end (a directory, a device, a read error).
-bool read_password_lines(std::vector<std::string>& lines) {
-  const std::string name = host_path(password_file);
-  struct stat st{};
-  if (::lstat(name.c_str(), &st) != 0) return errno == ENOENT;
-  // Only a regular file is read: a pipe would block, a directory has no lines.
-  if (::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  FILE* f = std::fopen(name.c_str(), "rb");
-  if (!f) return false;
-  std::string content;
-  char buf[4096];
-  for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) content.append(buf, n);
-  const bool read_whole = !std::ferror(f);
-  std::fclose(f);
-  if (!read_whole) return false;
-  size_t start = 0;
-  for (auto& line : lines) {
-    if (start >= content.size()) break;
-    size_t end = content.find('\n', start);
-    if (end == std::string::npos) end = content.size();
-    line = content.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    start = end + 1;
   }
   return true;
 }

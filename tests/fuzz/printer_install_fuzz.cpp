@@ -1,0 +1,58 @@
+// Installing a printer definition rewrites line 48 of the defaults file
+// (VOQ.DFT) in place: every other line stays byte for byte, the file reads
+// as before, and its font file is the one installed.
+#include <fstream>
+#include <iterator>
+
+#include "olbrix_support.h"
+#include "printing/printer_selection.h"
+
+namespace {
+
+std::string file_bytes(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  FUZZ_CHECK(in.good());
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The lines of the text without their line ends; a DOS end-of-file mark
+// at the end is not part of them. The rewrite may end a last line that had
+// no line end.
+std::vector<std::string> lines_of(std::string text) {
+  if (!text.empty() && text.back() == '\x1a') text.pop_back();
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::olbrix_fresh(false);
+  const std::string old_file(reinterpret_cast<const char*>(data), size);
+  fuzz::write_file(defaults, old_file);
+  const std::string path = "TREIBER\\NURTEXT.PRN";
+  FUZZ_CHECK(install_printer_driver(path) == 0);
+  FUZZ_CHECK(font_file == path);
+  const std::string new_file = file_bytes(defaults);
+  FUZZ_CHECK(old_file.empty() || old_file.back() != '\x1a' || new_file.back() == '\x1a');
+
+  const std::vector<std::string> before = lines_of(old_file), after = lines_of(new_file);
+  FUZZ_CHECK(after.size() >= 48);
+  FUZZ_CHECK(after[47] == path);
+  for (std::size_t k = 0; k < before.size() && k < 47; ++k) FUZZ_CHECK(before[k] == after[k]);
+  for (std::size_t k = 48; k < before.size(); ++k) FUZZ_CHECK(before[k] == after[k]);
+
+  FUZZ_CHECK(read_formgen_defaults() == 0);
+  FUZZ_CHECK(font_file == path);
+  FUZZ_CHECK(files_open == 0);
+  return 0;
+}
