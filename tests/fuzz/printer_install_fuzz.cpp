@@ -1,6 +1,6 @@
 // Installing a printer definition rewrites line 48 of the defaults file
-// (VOQ.DFT) in place: every other line stays byte for byte, the file reads
-// as before, and its font file is the one installed.
+// (VOQ.DFT) in place: every other byte stays, the file reads as before, and
+// its font file is the one installed.
 #include <fstream>
 #include <iterator>
 
@@ -67,8 +67,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<std::string> before = lines_of(old_file), after = lines_of(new_file);
   FUZZ_CHECK(after.size() >= 48);
   FUZZ_CHECK(after[47] == path);
-  for (std::size_t k = 0; k < before.size() && k < 47; ++k) FUZZ_CHECK(before[k] == after[k]);
-  for (std::size_t k = 48; k < before.size(); ++k) FUZZ_CHECK(before[k] == after[k]);
+  // The bytes before line 48 and those from its line end on stay; a file
+  // of fewer lines is only added to.
+  std::string body = old_file, new_body = new_file;
+  if (!body.empty() && body.back() == '\x1a') body.pop_back();
+  if (!new_body.empty() && new_body.back() == '\x1a') new_body.pop_back();
+  std::size_t start = 0;
+  for (int line = 1; line < 48 && start != std::string::npos; ++line) {
+    start = body.find('\n', start);
+    if (start != std::string::npos) ++start;
+  }
+  if (start == std::string::npos) {
+    FUZZ_CHECK(new_body.compare(0, body.size(), body) == 0);
+  } else {
+    FUZZ_CHECK(new_body.compare(0, start, body, 0, start) == 0);
+    std::size_t end = body.find('\n', start);
+    if (end != std::string::npos) {
+      if (end > start && body[end - 1] == '\r') --end;
+      const std::string_view tail = std::string_view(body).substr(end);
+      FUZZ_CHECK(new_body.size() >= tail.size() &&
+                 std::string_view(new_body).substr(new_body.size() - tail.size()) == tail);
+    }
+  }
 
   FUZZ_CHECK(read_formgen_defaults() == 0);
   // A longer line before it shifts what the reader takes as line 48.
