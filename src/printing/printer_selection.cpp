@@ -99,11 +99,17 @@ bool read_whole(const std::string& name, std::string& content) {
 std::string with_line_replaced(const std::string& content, int number, const std::string& text);
 
 // The same, with a DOS end-of-file mark kept behind everything: lines added
-// after it would never be read.
+// after it would never be read. A new line that ends the file gets a line
+// end before the mark, which the start-up would read as part of the value.
 std::string with_line_replaced_before_eof(const std::string& content, int number, const std::string& text) {
-  if (!content.empty() && content.back() == '\x1a')
-    return with_line_replaced(content.substr(0, content.size() - 1), number, text) + '\x1a';
-  return with_line_replaced(content, number, text);
+  if (content.empty() || content.back() != '\x1a') return with_line_replaced(content, number, text);
+  const std::string body = content.substr(0, content.size() - 1);
+  std::string out = with_line_replaced(body, number, text);
+  if (!out.empty() && out.back() != '\n') {
+    const bool lf_only = body.find('\n') != std::string::npos && body.find("\r\n") == std::string::npos;
+    out += lf_only ? "\n" : "\r\n";
+  }
+  return out + '\x1a';
 }
 
 std::string with_line_replaced(const std::string& content, int number, const std::string& text) {

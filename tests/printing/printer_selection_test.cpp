@@ -140,6 +140,9 @@ TEST_F(PrinterSelection, InstallRewritesOnlyLine48OfTheDefaultsFile) {
       {"a last line without line end is finished first",
        join(first40, "\r\n").substr(0, join(first40, "\r\n").size() - 2), join(padded40, "\r\n")},
       {"line 48 as the last line without line end", join(first47, "\r\n") + "ALT.PRN", join(first47, "\r\n") + path},
+      // The start-up would read the mark as part of the path.
+      {"line 48 as the last line before the end-of-file mark gets a line end", join(first47, "\r\n") + "ALT.PRN\x1a",
+       join(first47, "\r\n") + path + "\r\n\x1a"},
   };
   for (const Case& c : cases) {
     write_bytes(dir_ / "VOQ.DFT", c.before);
