@@ -99,13 +99,13 @@ bool read_whole(const std::string& name, std::string& content) {
 std::string with_line_replaced(const std::string& content, int number, const std::string& text);
 
 // The same, with a DOS end-of-file mark kept behind everything: lines added
-// after it would never be read. A new line that ends the file gets a line
-// end before the mark, which the start-up would read as part of the value.
+// after it would never be read. When the line replaced ends the file, it gets
+// a line end before the mark, which the start-up would read as part of it.
 std::string with_line_replaced_before_eof(const std::string& content, int number, const std::string& text) {
   if (content.empty() || content.back() != '\x1a') return with_line_replaced(content, number, text);
   const std::string body = content.substr(0, content.size() - 1);
   std::string out = with_line_replaced(body, number, text);
-  if (!out.empty() && out.back() != '\n') {
+  if (std::count(body.begin(), body.end(), '\n') == number - 1 && !out.empty() && out.back() != '\n') {
     const bool lf_only = body.find('\n') != std::string::npos && body.find("\r\n") == std::string::npos;
     out += lf_only ? "\n" : "\r\n";
   }

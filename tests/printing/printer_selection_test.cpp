@@ -143,6 +143,8 @@ TEST_F(PrinterSelection, InstallRewritesOnlyLine48OfTheDefaultsFile) {
       // The start-up would read the mark as part of the path.
       {"line 48 as the last line before the end-of-file mark gets a line end", join(first47, "\r\n") + "ALT.PRN\x1a",
        join(first47, "\r\n") + path + "\r\n\x1a"},
+      {"a later last line before the end-of-file mark stays as it was",
+       join(demo, "\r\n") + "LETZTE\x1a", join(demo_installed, "\r\n") + "LETZTE\x1a"},
   };
   for (const Case& c : cases) {
     write_bytes(dir_ / "VOQ.DFT", c.before);
