@@ -108,6 +108,20 @@ int dbf_write_failure(const dbf_state& f, int error_number) {
   return record_failure(db_err_write, error_number, f.name + ": " + db_errno_text(error_number));
 }
 
+// What a write of records (err its error, 0 when whole) leaves: the count
+// and the header to be updated, or on failure the records not written gone
+// from the count.
+int records_written(dbf_state& f, int err) {
+  if (err != 0) {
+    f.record_count = f.written_count;
+    if (f.current > f.record_count) f.current = 0;
+    return dbf_write_failure(f, err);
+  }
+  f.written_count = f.record_count;
+  f.header_dirty = true;
+  return succeed();
+}
+
 // Writes what is kept of the records composed in place, followed by the
 // end-of-file mark. When that fails, the records are gone and the count
 // says so.
@@ -119,14 +133,7 @@ int flush_room(dbf_state& f) {
   const int err = write_fully(f.fd, f.room.data(), f.room_kept + 1, at);
   f.room_kept = 0;
   f.end_mark_due = false;
-  if (err != 0) {
-    f.record_count = f.written_count;
-    if (f.current > f.record_count) f.current = 0;
-    return dbf_write_failure(f, err);
-  }
-  f.written_count = f.record_count;
-  f.header_dirty = true;
-  return succeed();
+  return records_written(f, err);
 }
 
 // Writes the pending records, followed by the end-of-file mark. When that
@@ -137,14 +144,7 @@ int flush_pending(dbf_state& f) {
   f.pending.push_back(static_cast<char>(file_end));
   int err = write_fully(f.fd, f.pending.data(), f.pending.size(), record_offset(f, f.written_count + 1));
   f.pending.clear();
-  if (err != 0) {
-    f.record_count = f.written_count;
-    if (f.current > f.record_count) f.current = 0;
-    return dbf_write_failure(f, err);
-  }
-  f.written_count = f.record_count;
-  f.header_dirty = true;
-  return succeed();
+  return records_written(f, err);
 }
 
 // Date and record count, the only header bytes that change.

@@ -3,30 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "mervil/decimal_digits.h"
+
 namespace {
 
 using u128 = unsigned __int128;
 
-constexpr uint64_t ten_to[20] = {1u,
-                                 10u,
-                                 100u,
-                                 1000u,
-                                 10000u,
-                                 100000u,
-                                 1000000u,
-                                 10000000u,
-                                 100000000u,
-                                 1000000000u,
-                                 10000000000u,
-                                 100000000000u,
-                                 1000000000000u,
-                                 10000000000000u,
-                                 100000000000000u,
-                                 1000000000000000u,
-                                 10000000000000000u,
-                                 100000000000000000u,
-                                 1000000000000000000u,
-                                 10000000000000000000u};
+constexpr const uint64_t (&ten_to)[20] = powers_of_ten;
 
 // Up to 36 digits an amount is held as a number; beyond that no field takes it.
 constexpr std::size_t held_digits = 36;
