@@ -2,17 +2,16 @@
 
 #include <langinfo.h>
 
+#include <algorithm>
+#include <array>
 #include <climits>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <utility>
 
 #include "common/line_drawing.h"
-
-#include <algorithm>
-#include <array>
-#include <cstddef>
-#include <utility>
 
 namespace {
 

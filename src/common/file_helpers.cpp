@@ -77,6 +77,12 @@ void make_random_file(std::string& out) {
   out = tempfile_path.substr(0, 39) + std::to_string(random_base_number) + ".TMP";
 }
 
+bool read_rest(FILE* f, std::string& content) {
+  char buf[4096];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) content.append(buf, n);
+  return !std::ferror(f);
+}
+
 std::string make_private_directory() {
   const char* base = std::getenv("TMPDIR");
   std::string pattern = std::string(base && *base ? base : "/tmp") + "/olbrix-XXXXXX";

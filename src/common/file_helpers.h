@@ -34,6 +34,9 @@ void close_file(int handle, int extra);
 // The next temporary file name: tempfile_path, a number, ".TMP".
 void make_random_file(std::string& out);
 
+// Appends the rest of an open file to `content`; false on a read error.
+bool read_rest(FILE* f, std::string& content);
+
 // A new directory of the program's own for a file that is only passed on
 // (a print file, a copy for the viewer): "olbrix-XXXXXX" under $TMPDIR or
 // /tmp, mode 0700, so nobody else can guess its name or put a file there in

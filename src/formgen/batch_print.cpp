@@ -38,9 +38,7 @@ int make_test_print_pdf(const std::string& output_file) {
   std::string content;
   if (result == 0) {
     FILE* f = std::fopen(print_file.c_str(), "rb");
-    char chunk[4096];
-    for (std::size_t n; f && (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) content.append(chunk, n);
-    if (!f || std::ferror(f)) result = -1;
+    if (!f || !read_rest(f, content)) result = -1;
     if (f) std::fclose(f);
     if (result != 0) critical_error(write_error, -1);
   }

@@ -196,13 +196,6 @@ printer_language installed_language() {
   return driver_language;
 }
 
-// The rest of an open print file; false on a read error.
-bool read_rest(FILE* f, std::string& content) {
-  char buf[4096];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) content.append(buf, n);
-  return !std::ferror(f);
-}
-
 // The next part of a text: up to and including its line feed, at most
 // line_part bytes.
 bool take_text_part(const std::string& text, std::size_t& at, std::string& part, long& consumed) {
@@ -302,58 +295,6 @@ void show_print_file(const std::string& file) {
 }
 
 }  // namespace
-
-int convert_char(int c) {
-  c &= 0xFF;
-  switch (convert_chars) {
-    case 1:
-    case 4:
-      switch (c) {
-        case 0x81: return 125;
-        case 0x84: return 123;
-        case 0x8E: return 91;
-        case 0x94: return 124;
-        case 0x99: return 92;
-        case 0x9A: return 93;
-        case 0xE1: return 126;
-        case 0xC4: return convert_chars == 4 ? 45 : c;
-      }
-      return c;
-    case 2:
-      switch (c) {
-        case 0x81: return 207;
-        case 0x84: return 204;
-        case 0x8E: return 216;
-        case 0x94: return 206;
-        case 0x99: return 218;
-        case 0x9A: return 219;
-        case 0xE1: return 222;
-      }
-      return c;
-    case 3:
-      switch (c) {
-        case 0x81: return 126;
-        case 0x84: return 123;
-        case 0x8E: return 91;
-        case 0x94: return 124;
-        case 0x99: return 92;
-        case 0x9A: return 94;
-        case 0xE1: return 's';
-        case 0xB3: case 0xBA: return 0x96;
-        case 0xB4: case 0xB6: case 0xB9: case 0xC3: case 0xC6: case 0xCC: return 0x92;
-        case 0xBB: case 0xBF: return 0x99;
-        case 0xBC: case 0xD9: return 0x9B;
-        case 0xC0: case 0xC8: return 0x9A;
-        case 0xC1: case 0xCA: return 0x90;
-        case 0xC2: case 0xCB: case 0xD1: return 0x91;
-        case 0xC4: case 0xCD: return 0x95;
-        case 0xC5: case 0xCE: return 0x8F;
-        case 0xC9: case 0xDA: return 0x98;
-      }
-      return c;
-  }
-  return c;
-}
 
 int ask_for_show_or_print(const std::string& file, int help) {
   for (;;) {

@@ -7,9 +7,6 @@
 
 #include "printing/printer_definitions.h"
 
-// The byte to send for a CP437 character under convert_chars (0 to 4). In
-// mode 3 a sharp s gives 's', and the sender adds the second 's'.
-int convert_char(int c);
 
 // Asks 442 with the answers 441 (print, show, cancel): printing gives the
 // result of print_file (0 printed, -1 not printed); showing runs the viewer

@@ -2,7 +2,6 @@
 
 #include "paper/interpreters.h"
 #include "paper/pdf.h"
-#include "printing/print_output.h"
 #include "printing/printer_definitions.h"
 
 namespace {
@@ -10,6 +9,58 @@ namespace {
 constexpr unsigned char sharp_s = 0xE1;
 
 }  // namespace
+
+int convert_char(int c) {
+  c &= 0xFF;
+  switch (convert_chars) {
+    case 1:
+    case 4:
+      switch (c) {
+        case 0x81: return 125;
+        case 0x84: return 123;
+        case 0x8E: return 91;
+        case 0x94: return 124;
+        case 0x99: return 92;
+        case 0x9A: return 93;
+        case 0xE1: return 126;
+        case 0xC4: return convert_chars == 4 ? 45 : c;
+      }
+      return c;
+    case 2:
+      switch (c) {
+        case 0x81: return 207;
+        case 0x84: return 204;
+        case 0x8E: return 216;
+        case 0x94: return 206;
+        case 0x99: return 218;
+        case 0x9A: return 219;
+        case 0xE1: return 222;
+      }
+      return c;
+    case 3:
+      switch (c) {
+        case 0x81: return 126;
+        case 0x84: return 123;
+        case 0x8E: return 91;
+        case 0x94: return 124;
+        case 0x99: return 92;
+        case 0x9A: return 94;
+        case 0xE1: return 's';
+        case 0xB3: case 0xBA: return 0x96;
+        case 0xB4: case 0xB6: case 0xB9: case 0xC3: case 0xC6: case 0xCC: return 0x92;
+        case 0xBB: case 0xBF: return 0x99;
+        case 0xBC: case 0xD9: return 0x9B;
+        case 0xC0: case 0xC8: return 0x9A;
+        case 0xC1: case 0xCA: return 0x90;
+        case 0xC2: case 0xCB: case 0xD1: return 0x91;
+        case 0xC4: case 0xCD: return 0x95;
+        case 0xC5: case 0xCE: return 0x8F;
+        case 0xC9: case 0xDA: return 0x98;
+      }
+      return c;
+  }
+  return c;
+}
 
 void append_printer_bytes(std::string& out, unsigned char c) {
   out += static_cast<char>(convert_chars != 0 ? convert_char(c) : c);

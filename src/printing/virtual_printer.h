@@ -9,6 +9,10 @@
 #include "paper/charsets.h"
 #include "printing/printing_state.h"
 
+// The byte to send for a CP437 character under convert_chars (0 to 4). In
+// mode 3 a sharp s gives 's', and the sender adds the second 's'.
+int convert_char(int c);
+
 // The bytes a printer gets for one character of a print file, appended to
 // `out`: the character as convert_char makes it, then the second 's' of a
 // sharp s in mode 3 and the carriage return after a line feed.

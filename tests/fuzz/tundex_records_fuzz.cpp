@@ -18,12 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   voq_mask mask;
   mask.record_length = 1;
   for (int n = static_cast<unsigned char>(head[0]) % 16 + 1; n > 0; --n) {
-    const std::string_view spec = in.take(2);
-    if (spec.size() < 2) return 0;
+    const std::string_view type_and_length = in.take(2);
+    if (type_and_length.size() < 2) return 0;
     voq_field f;
     f.name = "F" + std::to_string(mask.fields.size());
-    f.type = static_cast<unsigned char>(spec[0]) % 8;
-    f.length = static_cast<unsigned char>(spec[1]) % 255 + 1;
+    f.type = static_cast<unsigned char>(type_and_length[0]) % 8;
+    f.length = static_cast<unsigned char>(type_and_length[1]) % 255 + 1;
     mask.record_length += f.length;
     mask.fields.push_back(f);
   }

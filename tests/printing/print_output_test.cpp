@@ -1,6 +1,7 @@
 // Sending print files to the printer ports, the progress bar and the
 // choice between showing and printing.
 #include "printing/print_output.h"
+#include "printing/virtual_printer.h"
 
 #include <sys/stat.h>
 
